@@ -1,0 +1,1 @@
+// Keeps bc_game a valid library while the game folders are empty.

@@ -1,0 +1,73 @@
+#pragma once
+// The frame's touches and mouse state, in screen pixels with the origin at the bottom left.
+// Finger ids are 0, 1, ... in the order fingers go down, the lowest free id reused, whatever
+// ids the device gives. A finger that goes down and up within one frame is reported as began
+// in that frame and ended in the next, so no press is lost.
+#include "platform/core/Math.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0.f};
+    Vec2 deltaPosition{0.f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // --- what game code reads (current engine) ---
+    static int touchCount();
+    static const Touch& getTouch(int i);
+    static const std::vector<Touch>& touches();
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButton(int button);
+    static bool getMouseButtonUp(int button);
+    static Vec2 mousePosition();
+    /// True in the desktop development build, where mouse input stands in for a finger.
+    static bool isDesktopDevelopment();
+
+    // --- what backends feed (device ids are the OS's own) ---
+    /// Starts a new frame: ended/cancelled touches leave, began/moved ones become stationary.
+    void beginFrame();
+    void fingerDown(std::int64_t deviceId, Vec2 screen);
+    void fingerMove(std::int64_t deviceId, Vec2 screen);
+    void fingerUp(std::int64_t deviceId, Vec2 screen);
+    void fingerCancel(std::int64_t deviceId);
+    void mouseMove(Vec2 screen);
+    void mouseButton(int button, bool down);
+    void setDesktopDevelopment(bool on) { desktopDevelopment_ = on; }
+
+    const std::vector<Touch>& frameTouches() const { return touches_; }
+    bool mouseDown(int b) const { return valid(b) && down_[b]; }
+    bool mouseHeld(int b) const { return valid(b) && held_[b]; }
+    bool mouseUp(int b) const { return valid(b) && up_[b]; }
+    Vec2 mouse() const { return mouse_; }
+    bool desktopDevelopment() const { return desktopDevelopment_; }
+
+private:
+    struct Finger {
+        std::int64_t deviceId;
+        int fingerId;
+        Vec2 position;
+        Vec2 lastReported;
+        TouchPhase phase;
+        bool endPending = false;  // went up in the frame it went down
+        bool cancelPending = false;
+    };
+    static bool valid(int b) { return b >= 0 && b < 3; }
+    Finger* finger(std::int64_t deviceId);
+    int lowestFreeId() const;
+    void rebuildTouches();
+
+    std::vector<Finger> fingers_;
+    std::vector<Touch> touches_;
+    std::array<bool, 3> down_{}, held_{}, up_{};
+    std::array<bool, 3> downQueued_{}, upQueued_{};
+    Vec2 mouse_{0.f};
+    bool desktopDevelopment_ = false;
+};

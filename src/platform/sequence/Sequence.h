@@ -1,0 +1,134 @@
+#pragma once
+// Timed sequences: C++20 coroutines that a component starts by name.
+//
+//   Sequence Hamster::runIn() {
+//       co_await waitSeconds(0.5f);          // game time
+//       co_await nextFrame();
+//       co_await waitUntil([this] { return ready_; });
+//       co_await otherSequence();             // runs another sequence to its end, inline
+//   }
+//   startSequence("runIn", runIn());
+//
+// The first step runs inside startSequence. Sequences run on the main thread only, in the
+// frame's sequence phase (endOfFrame() waits resume after rendering). Stopping a sequence
+// destroys its frame, so its locals are released.
+//
+// Extension point: an awaitable whose await_suspend takes std::coroutine_handle<SequencePromise>
+// can park the sequence with SequenceScheduler::parkUntil (polled every frame) or parkSignal
+// (woken by SequenceScheduler::wake). Downloads and animation track entries do so.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+struct SequenceId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    bool isNull() const { return index == 0; }
+    bool operator==(const SequenceId&) const = default;
+};
+
+class Sequence;
+
+struct SequencePromise {
+    SequenceId slot;                           // the top-level run this frame belongs to
+    std::coroutine_handle<> continuation;      // parent frame when awaited as a nested step
+    std::exception_ptr exception;
+
+    Sequence get_return_object();
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<SequencePromise> h) noexcept {
+            auto next = h.promise().continuation;
+            return next ? next : std::noop_coroutine();
+        }
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { exception = std::current_exception(); }
+};
+
+class [[nodiscard]] Sequence {
+public:
+    using promise_type = SequencePromise;
+    using Handle = std::coroutine_handle<SequencePromise>;
+
+    Sequence() = default;
+    explicit Sequence(Handle h) : handle_(h) {}
+    Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Sequence& operator=(Sequence&& o) noexcept {
+        if (this != &o) {
+            reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    ~Sequence() { reset(); }
+
+    bool valid() const { return bool(handle_); }
+    Handle release() { return std::exchange(handle_, {}); }
+
+    // Awaiting a sequence runs it as a nested step of the awaiting one.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        handle_.promise().slot = parent.promise().slot;
+        handle_.promise().continuation = parent;
+        return handle_;
+    }
+    void await_resume() {
+        if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
+    }
+
+private:
+    void reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+inline Sequence SequencePromise::get_return_object() {
+    return Sequence(std::coroutine_handle<SequencePromise>::from_promise(*this));
+}
+
+// --- awaitables ------------------------------------------------------------------------------
+
+struct WaitSeconds {
+    float seconds;
+    bool realtime = false;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<SequencePromise> h);
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<SequencePromise> h);
+    void await_resume() const noexcept {}
+};
+
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<SequencePromise> h);
+    void await_resume() const noexcept {}
+};
+
+struct WaitUntil {
+    std::function<bool()> predicate;
+    bool await_ready() const { return predicate(); }
+    void await_suspend(std::coroutine_handle<SequencePromise> h);
+    void await_resume() const noexcept {}
+};
+
+/// Resumes in the first frame whose game time is at least `seconds` after now.
+inline WaitSeconds waitSeconds(float seconds) { return {seconds, false}; }
+/// The same on unscaled time (ignores the time scale).
+inline WaitSeconds waitSecondsRealtime(float seconds) { return {seconds, true}; }
+inline NextFrame nextFrame() { return {}; }
+/// Resumes after this frame has been rendered (screen capture happens there).
+inline EndOfFrame endOfFrame() { return {}; }
+/// Resumes in the first sequence phase where the predicate holds (checked once per frame).
+inline WaitUntil waitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
