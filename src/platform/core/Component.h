@@ -75,7 +75,7 @@ private:
     HandleId handle_;
     bool enabled_ = true;
     bool enabledCalled_ = false;  // onEnable ran and onDisable not yet
-    bool startPending_ = false;
+    bool destroying_ = false;
     State state_ = State::Created;
     Component* (*clone_)(const Component&) = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 #include "platform/core/MainThreadQueue.h"
-#include "platform/core/Ref.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -98,8 +97,11 @@ private:
     void runStarts();
     void runUpdates(void (Component::*hook)(), const char* name);
     void flushDestroys();
+    void destroyObjectNow(Object* o);
+    void destroyComponentNow(Component* c);
     void switchSceneIfPending();
     void buildScene(const SceneManager::Entry& e);
+    void callHook(Component* c, void (Component::*hook)(), const char* name);
 
     Config config_;
     Clock clock_;
@@ -112,8 +114,8 @@ private:
     std::vector<SystemEntry> systems_;
     std::unique_ptr<Scene> persistent_;
     Scene* building_ = nullptr;
-    std::vector<Ref<Object>> destroyObjects_;
-    std::vector<Component*> destroyComponents_;
+    std::vector<HandleId> destroyObjects_;
+    std::vector<HandleId> destroyComponents_;
     std::vector<HandleId> startQueue_;
     std::vector<Component*> scratch_;
     double physicsAccumulator_ = 0;

@@ -27,6 +27,8 @@ public:
     std::size_t countFor(HandleId owner) const;
     std::size_t aliveCount() const { return alive_; }
 
+    /// The frame number that parks from now on belong to (set when the clock advances).
+    void beginFrame(std::uint64_t frame);
     /// Resumes what is due at this game/unscaled time in this frame (frame phase 6).
     void resumeDue(double gameTime, double unscaledTime, std::uint64_t frame);
     /// Resumes end-of-frame waits (frame phase 11).
@@ -61,6 +63,7 @@ private:
         std::uint64_t seq;  // order of parking, keeps equal times first-in first-out
         SequenceId id;
         std::uint32_t token;
+        std::uint64_t frame;
         bool operator>(const Timer& o) const { return at != o.at ? at > o.at : seq > o.seq; }
     };
     struct Parked {
