@@ -148,7 +148,7 @@ bool Engine::frame(const std::function<bool(Input&)>& pollInput) {
     // 11. end of frame
     sequences_->resumeEndOfFrame(clock_.frameCount);
     forEachSystem([](EngineSystem& s) { s.endOfFrame(); });
-    return keepRunning;
+    return keepRunning && !quitRequested_;
 }
 
 void Engine::runStarts() {

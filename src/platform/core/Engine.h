@@ -75,6 +75,9 @@ public:
 
     /// The application goes to the background or comes back (systems are told).
     void setPaused(bool paused);
+    /// Asks the backend to end the main loop after this frame.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     /// Root objects created now go here (the scene being built, else the active scene).
     Scene& targetScene();
@@ -120,4 +123,5 @@ private:
     std::vector<Component*> scratch_;
     double physicsAccumulator_ = 0;
     double lastRealTime_ = -1;
+    bool quitRequested_ = false;
 };
