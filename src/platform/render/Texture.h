@@ -1,0 +1,98 @@
+#pragma once
+// Texture: an image kept on the CPU (so its pixels can be read and written) with a GPU copy per
+// render target, made when it is first drawn there and refreshed after the pixels change.
+//
+// Pixel coordinates have the origin at the bottom left: (0, 0) is the bottom-left pixel and
+// rows run upwards, like screen points and world y. uv (0, 0) is the bottom-left corner.
+//
+// Textures are shared (std::shared_ptr): sprites and renderers hold them. Main thread only,
+// except that the factories may decode on any thread as long as no other thread touches the
+// result.
+#include "platform/render/Color32.h"
+#include "platform/render/Rect.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+struct SDL_Texture;
+class RenderTarget;
+
+class Texture {
+public:
+    /// RGB24 textures keep alpha at 255 and encode to PNG without an alpha channel.
+    enum class Format { RGBA32, RGB24 };
+    enum class Filter { Bilinear, Point };
+
+    /// A texture of the given size, filled with transparent black (opaque black in RGB24).
+    Texture(int width, int height, Format format = Format::RGBA32);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    static std::shared_ptr<Texture> create(int width, int height, Format format = Format::RGBA32);
+    /// Decodes a PNG (or any SDL_image format) file; nullptr and a log line when it fails.
+    static std::shared_ptr<Texture> load(const std::string& path);
+    static std::shared_ptr<Texture> decode(std::span<const std::uint8_t> bytes);
+    /// Rows bottom-up, width * height pixels.
+    static std::shared_ptr<Texture> fromPixels(int width, int height, std::span<const Color32> pixels,
+                                               Format format = Format::RGBA32);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Vec2i size() const { return {width_, height_}; }
+    Format format() const { return format_; }
+    Filter filter() const { return filter_; }
+    void setFilter(Filter f);
+
+    /// Out-of-range reads give transparent black; out-of-range writes are ignored.
+    Color32 getPixel(int x, int y) const;
+    void setPixel(int x, int y, Color32 c);
+    /// Bilinear sample at uv (clamped to the edges); texel centres at (i + 0.5) / size.
+    Color getPixelBilinear(float u, float v) const;
+    /// All pixels, rows bottom-up.
+    std::vector<Color32> getPixels() const;
+    /// width * height pixels, rows bottom-up; false (and nothing changes) on a size mismatch.
+    bool setPixels(std::span<const Color32> pixels);
+    /// Reinitialises to a new size, cleared like a new texture.
+    void resize(int width, int height);
+    /// Replaces size and pixels with a decoded image; false (texture unchanged) when decoding fails.
+    bool loadImage(std::span<const std::uint8_t> bytes);
+    /// Copies a rectangle of the screen as rendered this frame (call after rendering, e.g. from
+    /// an end-of-frame sequence) to (destX, destY). Parts outside the screen read as black.
+    /// False when no RenderSystem is running.
+    bool readPixels(const Rect& screenRect, int destX, int destY);
+
+    std::vector<std::uint8_t> encodeToPNG() const;
+    /// Writes a PNG file; false (and a log line) on failure.
+    bool savePNG(const std::string& path) const;
+
+    /// Pixel writes bump the version; GPU copies refresh lazily when it changed.
+    std::uint64_t version() const { return version_; }
+    void markChanged() { ++version_; }
+
+    // --- used by the render module ---
+    SDL_Surface* surface() const { return surface_; }
+    /// The GPU copy on that target, created or refreshed as needed.
+    SDL_Texture* gpuTexture(RenderTarget& target);
+    /// Called by a target that goes away: forget its GPU copy (the target destroys it).
+    void forgetTarget(const RenderTarget* target);
+
+private:
+    explicit Texture(SDL_Surface* rgba, Format format);
+    struct GpuCopy {
+        RenderTarget* target;
+        SDL_Texture* texture;
+        std::uint64_t version;
+    };
+
+    SDL_Surface* surface_ = nullptr;  // RGBA32, top-down rows (SDL's layout)
+    int width_ = 0, height_ = 0;
+    Format format_;
+    Filter filter_ = Filter::Bilinear;
+    std::uint64_t version_ = 1;
+    std::vector<GpuCopy> gpu_;
+};
