@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -91,5 +92,16 @@ TEST(SkeletonData, MissingFileNamesIt) {
             }
         },
         SkeletonDataError);
+}
+}  // namespace
+
+namespace {
+TEST(SkeletonData, DemoSkeletonLoadsAndItsImagesAreBuilt) {
+    auto data = SkeletonData::loadFile(std::string(BC_TEST_ASSETS) + "/skeletons/demo/demo.json");
+    EXPECT_NE(data->findAnimation("idle"), nullptr);
+    EXPECT_NE(data->findAnimation("wave"), nullptr);
+    for (const SlotData& slot : data->slots()) {
+        EXPECT_TRUE(std::filesystem::exists(data->imagePath(slot))) << data->imagePath(slot);
+    }
 }
 }  // namespace
