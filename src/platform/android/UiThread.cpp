@@ -1,0 +1,44 @@
+#include "platform/android/UiThread.h"
+
+#include "platform/core/Log.h"
+
+#include <exception>
+
+UiThread::UiThread() : thread_([this] { loop(); }) {}
+
+UiThread::~UiThread() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void UiThread::post(std::function<void()> work) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(work));
+    }
+    wake_.notify_one();
+}
+
+void UiThread::loop() {
+    while (true) {
+        std::function<void()> work;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and nothing left
+            work = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        try {
+            if (work) work();
+        } catch (const std::exception& e) {
+            Log::error("UI thread: runnable failed: {}", e.what());
+        } catch (...) {
+            Log::error("UI thread: runnable failed");
+        }
+    }
+}

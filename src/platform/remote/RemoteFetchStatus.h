@@ -1,0 +1,2 @@
+#pragma once
+enum class RemoteFetchStatus { NoFetchYet, Pending, Success, Failure };

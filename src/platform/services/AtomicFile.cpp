@@ -1,0 +1,57 @@
+#include "platform/services/AtomicFile.h"
+
+#include "platform/core/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+}  // namespace
+
+fs::path AtomicFile::tempPath(const fs::path& file) { return fs::path(file.string() + ".tmp"); }
+
+bool AtomicFile::write(const fs::path& file, std::string_view contents,
+                       const std::function<void()>& beforeRename) {
+    const fs::path tmp = tempPath(file);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::error("cannot write {}: {}", tmp.string(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, contents) && ::fsync(fd) == 0;
+    int err = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        Log::error("cannot write {}: {}", tmp.string(), std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (beforeRename) beforeRename();
+    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
+        Log::error("cannot replace {}: {}", file.string(), std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename itself is durable only once the folder is synced.
+    fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}

@@ -1,0 +1,205 @@
+#include "platform/services/Http.h"
+
+#include "platform/core/Log.h"
+#include "platform/services/Download.h"
+#include "platform/services/ImageHeader.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+void initCurlOnce() {
+    static const bool done = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    (void)done;
+}
+
+constexpr const char* kCancelled = "cancelled: the HTTP client shut down";
+
+struct Sink {
+    std::vector<std::uint8_t> body;
+    std::size_t limit = 0;
+    std::size_t keepFirst = 0;  // probe: stop once this many bytes are in
+    bool overLimit = false;
+    bool stoppedEarly = false;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& sink = *static_cast<Sink*>(user);
+    const std::size_t len = size * count;
+    if (sink.keepFirst) {
+        std::size_t take = std::min(len, sink.keepFirst - sink.body.size());
+        sink.body.insert(sink.body.end(), data, data + take);
+        if (sink.body.size() < sink.keepFirst) return len;
+        sink.stoppedEarly = true;
+        return 0;  // abort: the caller has what it reads
+    }
+    // Debian's curl only refuses an announced Content-Length; this also stops chunked
+    // or lying responses mid-transfer.
+    if (sink.body.size() + len > sink.limit) {
+        sink.overLimit = true;
+        return 0;
+    }
+    sink.body.insert(sink.body.end(), data, data + len);
+    return len;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& sink = *static_cast<Sink*>(user);
+    return sink.cancel && sink.cancel->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+}  // namespace
+
+struct Http::Request {
+    std::string url;
+    HttpOptions options;
+    std::size_t keepFirst = 0;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+Http::Http(HttpOptions defaults, std::size_t workers) : defaults_(defaults) {
+    initCurlOnce();
+    workers = std::max<std::size_t>(workers, 1);
+    for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { workerLoop(); });
+}
+
+Http::~Http() {
+    shutdown();
+    for (auto& t : workers_) t.join();
+}
+
+void Http::shutdown() {
+    std::deque<Job> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        dropped.swap(jobs_);
+    }
+    wake_.notify_all();
+    for (auto& job : dropped) job.download->finish(HttpResponse{0, kCancelled, {}});
+}
+
+std::shared_ptr<Download> Http::get(std::string url) { return enqueue(std::move(url), false); }
+std::shared_ptr<Download> Http::getImage(std::string url) { return enqueue(std::move(url), true); }
+
+std::shared_ptr<Download> Http::enqueue(std::string url, bool image) {
+    auto download = std::make_shared<Download>(std::move(url));
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) {
+            download->finish(HttpResponse{0, kCancelled, {}});
+            return download;
+        }
+        jobs_.push_back({download, image});
+    }
+    wake_.notify_one();
+    return download;
+}
+
+void Http::workerLoop() {
+    while (true) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        run(job);
+    }
+}
+
+void Http::run(const Job& job) const {
+    HttpResponse r = perform(Request{job.download->url(), defaults_, 0, &stopping_});
+    if (r.ok() && job.image) {
+        auto size = ImageHeader::size(r.body);
+        if (!size) {
+            r.error = "not a PNG or JPEG image";
+        } else if (!ImageHeader::withinCap(*size)) {
+            r.error = fmt::format("image {}x{} is larger than {} pixels a side", size->width, size->height,
+                                  ImageHeader::kMaxDimension);
+        }
+        if (!r.ok()) r.body.clear();
+    }
+    if (!r.ok()) Log::warn("download {} failed: {}", job.download->url(), r.error);
+    job.download->finish(std::move(r));
+}
+
+HttpResponse Http::fetch(const std::string& url, const HttpOptions& options) const {
+    return perform(Request{url, options, 0, &stopping_});
+}
+
+HttpResponse Http::probe(const std::string& url, std::size_t maxChars) const {
+    return perform(Request{url, defaults_, std::max<std::size_t>(maxChars, 1), &stopping_});
+}
+
+HttpResponse Http::perform(const Request& request) const {
+    HttpResponse response;
+    if (stopping_) {
+        response.error = kCancelled;
+        return response;
+    }
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.error = "cannot start a transfer";
+        return response;
+    }
+    const HttpOptions& o = request.options;
+    Sink sink;
+    sink.limit = o.maxBodyBytes;
+    sink.keepFirst = request.keepFirst;
+    sink.cancel = request.cancel;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, o.allowFile ? "http,https,file" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, o.maxRedirects);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "bramblecove/1.0");
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    if (!request.keepFirst) {
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+    }
+
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    const char* scheme = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_SCHEME, &scheme);
+    const bool isHttp = scheme && strncasecmp(scheme, "http", 4) == 0;
+    curl_easy_cleanup(curl);
+
+    if (sink.stoppedEarly && code == CURLE_WRITE_ERROR) code = CURLE_OK;
+    if (sink.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
+        response.error = fmt::format("response body larger than {} bytes", o.maxBodyBytes);
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        response.error = kCancelled;
+    } else if (code != CURLE_OK) {
+        response.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+    } else if (isHttp && !request.keepFirst && (response.status < 200 || response.status > 299)) {
+        response.error = fmt::format("HTTP {}", response.status);
+    }
+    response.body.swap(sink.body);
+    if (!response.ok() && !request.keepFirst) response.body.clear();
+    return response;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The HTTP client (libcurl). Asynchronous GETs run on a few worker threads owned by this
+// object; the synchronous calls run on the calling thread. Workers touch only the Download they
+// fill, never engine objects. Destroying the client aborts transfers in flight (their downloads
+// finish with an error) and joins the workers.
+#include "platform/services/HttpOptions.h"
+#include "platform/services/HttpResponse.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class Download;
+
+class Http {
+public:
+    explicit Http(HttpOptions defaults = {}, std::size_t workers = 2);
+    ~Http();
+    Http(const Http&) = delete;
+    Http& operator=(const Http&) = delete;
+
+    /// Starts a GET of text or bytes.
+    std::shared_ptr<Download> get(std::string url);
+    /// Starts a GET of an image: also an error when the body is not a PNG or JPEG, or is wider
+    /// or taller than ImageHeader::kMaxDimension. Decoding is left to the caller.
+    std::shared_ptr<Download> getImage(std::string url);
+
+    /// Synchronous GET with the client's defaults, or with `options`. Any thread.
+    HttpResponse fetch(const std::string& url) const { return fetch(url, defaults_); }
+    HttpResponse fetch(const std::string& url, const HttpOptions& options) const;
+    /// Synchronous GET that keeps only the first `maxChars` bytes of the body and stops reading
+    /// there (the connectivity probe). A shorter body comes back whole. Status codes are not
+    /// judged: `error` is set only when no final response was read.
+    HttpResponse probe(const std::string& url, std::size_t maxChars) const;
+
+    const HttpOptions& defaults() const { return defaults_; }
+
+    /// Aborts transfers in flight and refuses new ones; queued downloads finish with an error.
+    /// Any thread; the destructor calls it.
+    void shutdown();
+
+private:
+    struct Request;
+    struct Job {
+        std::shared_ptr<Download> download;
+        bool image = false;
+    };
+    HttpResponse perform(const Request& request) const;
+    std::shared_ptr<Download> enqueue(std::string url, bool image);
+    void run(const Job& job) const;
+    void workerLoop();
+
+    HttpOptions defaults_;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::vector<std::thread> workers_;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// The device services the game reaches: Platform::get().store().setInt(...). An engine system
+// that owns every service; tests build it from Parts with fakes swapped in. Main thread, except
+// where a service says otherwise. Going to the background flushes the key/value store.
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/services/PlatformOptions.h"
+#include "platform/services/Settings.h"
+#include "platform/services/SystemLanguage.h"
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+class AndroidBridge;
+class Analytics;
+class DataFolder;
+class Http;
+class KeyValueStore;
+class RemoteConfig;
+class Resources;
+class UrlOpener;
+
+class Platform : public EngineSystem {
+public:
+    /// Every member is required.
+    struct Parts {
+        Parts();
+        Parts(Parts&&) noexcept;
+        Parts& operator=(Parts&&) noexcept;
+        ~Parts();
+
+        Settings settings;
+        SystemLanguage language = SystemLanguage::Unknown;
+        std::unique_ptr<DataFolder> dataFolder;
+        std::unique_ptr<KeyValueStore> store;
+        std::unique_ptr<Resources> resources;
+        std::unique_ptr<Http> http;
+        std::unique_ptr<UrlOpener> urlOpener;
+        std::unique_ptr<AndroidBridge> android;
+        std::unique_ptr<RemoteConfig> remoteConfig;
+        std::unique_ptr<Analytics> analytics;
+    };
+
+    /// The desktop services. Throws SettingsError when the settings cannot be read, and
+    /// std::filesystem::filesystem_error when the data folder cannot be created.
+    static Parts desktopParts(const PlatformOptions& options);
+    /// For tests: settings from `assetsDir`, store and data folder in `dataDir`, a real HTTP
+    /// client, English, and test doubles for the Android bridge (FakeAndroidBridge), remote
+    /// configuration (FakeRemoteConfig) and analytics (FakeAnalytics). The URL opener only logs.
+    static Parts testParts(const std::filesystem::path& assetsDir, const std::filesystem::path& dataDir);
+
+    explicit Platform(const PlatformOptions& options);
+    explicit Platform(Parts parts);
+    ~Platform() override;
+
+    /// The platform of the current engine.
+    static Platform& get() {
+        Platform* p = Engine::current().system<Platform>();
+        if (!p) throw std::logic_error("the engine has no Platform system");
+        return *p;
+    }
+
+    const Settings& settings() const { return parts_.settings; }
+    SystemLanguage language() const { return parts_.language; }
+    DataFolder& dataFolder() { return *parts_.dataFolder; }
+    KeyValueStore& store() { return *parts_.store; }
+    Resources& resources() { return *parts_.resources; }
+    Http& http() { return *parts_.http; }
+    UrlOpener& urlOpener() { return *parts_.urlOpener; }
+    AndroidBridge& android() { return *parts_.android; }
+    RemoteConfig& remoteConfig() { return *parts_.remoteConfig; }
+    Analytics& analytics() { return *parts_.analytics; }
+
+    void onPause(bool paused) override;
+
+private:
+    Parts parts_;
+};

@@ -1,0 +1,116 @@
+#include "platform/services/AtomicFile.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TEST(KeyValueStore, ValuesAndTheirTypesSurviveAReopen) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    {
+        KeyValueStore store(file);
+        store.setInt("LENGUAGE", 1);
+        store.setFloat("volume", 1.0f);  // whole, still a float after the reload
+        store.setFloat("speed", 0.1f);
+        store.setString("name", "árbol \"quoted\"");
+        store.setInt("gone", 3);
+        store.deleteKey("gone");
+    }
+    KeyValueStore store(file);
+    EXPECT_EQ(store.getInt("LENGUAGE"), 1);
+    EXPECT_EQ(store.getFloat("volume", -1), 1.0f);
+    EXPECT_EQ(store.getFloat("speed"), 0.1f);
+    EXPECT_EQ(store.getString("name"), "árbol \"quoted\"");
+    EXPECT_FALSE(store.has("gone"));
+    // Another type under the key reads as absent.
+    EXPECT_EQ(store.getInt("volume", 7), 7);
+    EXPECT_EQ(store.getFloat("LENGUAGE", 2.5f), 2.5f);
+    EXPECT_EQ(store.getString("LENGUAGE", "x"), "x");
+}
+
+TEST(KeyValueStore, EverySetIsOnDiskAtOnce) {
+    TempDir dir;
+    KeyValueStore store(dir / "prefs.json");
+    store.setInt("music_model_config", 0);
+    KeyValueStore reader(dir / "prefs.json");  // while the first is still open
+    EXPECT_TRUE(reader.has("music_model_config"));
+}
+
+TEST(KeyValueStore, CrashBeforeRenameKeepsThePreviousValue) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    KeyValueStore(file).setInt("LENGUAGE", 1);
+    const std::string before = TempDir::read(file);
+
+    // A save dies after the new contents are durable in the temporary file but before the rename.
+    EXPECT_THROW(AtomicFile::write(file, R"({"LENGUAGE": 2})", [] { throw std::runtime_error("crash"); }),
+                 std::runtime_error);
+    EXPECT_EQ(TempDir::read(file), before);
+    EXPECT_TRUE(fs::exists(AtomicFile::tempPath(file)));
+
+    KeyValueStore reopened(file);
+    EXPECT_EQ(reopened.getInt("LENGUAGE"), 1);
+    reopened.setInt("LENGUAGE", 2);  // the next save replaces the leftover
+    EXPECT_EQ(KeyValueStore(file).getInt("LENGUAGE"), 2);
+    EXPECT_FALSE(fs::exists(AtomicFile::tempPath(file)));
+}
+
+TEST(KeyValueStore, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const std::map<std::string, std::string> corrupt = {
+        {"truncated", R"({"LENGUAGE": 1, "na)"},
+        {"not an object", "[1, 2]"},
+        {"nested value", R"({"a": {"b": 1}})"},
+        {"binary", std::string("\x00\xff\x10", 3)},
+    };
+    for (const auto& [name, contents] : corrupt) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        auto file = dir.write("prefs.json", contents);
+        KeyValueStore store(file);
+        EXPECT_FALSE(store.has("LENGUAGE"));
+        EXPECT_EQ(TempDir::read(dir / "prefs.json.corrupt"), contents);
+        store.setInt("LENGUAGE", 0);
+        EXPECT_EQ(KeyValueStore(file).getInt("LENGUAGE", -1), 0);
+    }
+}
+
+TEST(KeyValueStore, FailedWriteIsRetriedBySave) {
+    TempDir dir;
+    KeyValueStore store(dir / "missing-folder" / "prefs.json");
+    store.setInt("a", 1);  // the folder does not exist: logged, kept in memory
+    EXPECT_EQ(store.getInt("a"), 1);
+    EXPECT_FALSE(store.save());
+    fs::create_directories(dir / "missing-folder");
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(KeyValueStore(dir / "missing-folder" / "prefs.json").getInt("a"), 1);
+}
+
+TEST(DataFolder, OverrideThenXdgThenHomeAndCreatedOnFirstUse) {
+    TempDir dir;
+    auto env = [&](std::map<std::string, std::string> vars) {
+        return [vars](const char* name) -> const char* {
+            auto it = vars.find(name);
+            return it == vars.end() ? nullptr : it->second.c_str();
+        };
+    };
+    const std::string xdg = (dir / "xdg").string();
+    const std::string home = (dir / "home").string();
+    EXPECT_EQ(DataFolder(dir / "explicit", env({{"XDG_DATA_HOME", xdg}})).location(), dir / "explicit");
+    EXPECT_EQ(DataFolder(std::nullopt, env({{"XDG_DATA_HOME", xdg}, {"HOME", home}})).location(),
+              dir / "xdg" / "bramblecove");
+    EXPECT_EQ(DataFolder(std::nullopt, env({{"XDG_DATA_HOME", ""}, {"HOME", home}})).location(),
+              dir / "home" / ".local" / "share" / "bramblecove");
+    // A relative XDG_DATA_HOME is ignored.
+    EXPECT_EQ(DataFolder(std::nullopt, env({{"XDG_DATA_HOME", "rel"}, {"HOME", home}})).location(),
+              dir / "home" / ".local" / "share" / "bramblecove");
+
+    DataFolder folder(std::nullopt, env({{"XDG_DATA_HOME", xdg}}));
+    EXPECT_FALSE(fs::exists(folder.location()));
+    EXPECT_TRUE(fs::is_directory(folder.path()));
+}
