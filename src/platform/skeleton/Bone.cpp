@@ -39,6 +39,14 @@ float Bone::worldRotation() const { return std::atan2(c_, a_) / kDegToRad; }
 float Bone::worldScaleX() const { return std::sqrt(a_ * a_ + c_ * c_); }
 float Bone::worldScaleY() const { return std::sqrt(b_ * b_ + d_ * d_); }
 
+Mat4 Bone::worldMatrix() const {
+    Mat4 m(1.f);
+    m[0][0] = a_, m[0][1] = c_;  // glm is column-major: m[column][row]
+    m[1][0] = b_, m[1][1] = d_;
+    m[3][0] = worldX_, m[3][1] = worldY_;
+    return m;
+}
+
 Vec2 Bone::localToWorld(Vec2 local) const {
     return {a_ * local.x + b_ * local.y + worldX_, c_ * local.x + d_ * local.y + worldY_};
 }

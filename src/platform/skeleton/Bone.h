@@ -26,6 +26,8 @@ public:
     float worldRotation() const;
     float worldScaleX() const;
     float worldScaleY() const;
+    /// The bone's frame in skeleton space as a 3D matrix (z untouched), for drawing.
+    Mat4 worldMatrix() const;
     Vec2 localToWorld(Vec2 local) const;
     Vec2 worldToLocal(Vec2 world) const;
     /// Sets the local position so the bone's origin lands at `world` (skeleton space). The world

@@ -1,6 +1,6 @@
 #include "platform/skeleton/Skeleton.h"
 
-#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     bones_.reserve(data_->bones().size());
@@ -24,18 +24,22 @@ void Skeleton::updateWorldTransform() {
     for (Bone& b : bones_) b.updateWorldTransform();
 }
 
+Mat4 Skeleton::attachmentFrame(const SlotData& slot) const {
+    if (!slot.hasAttachment) return Mat4(1.f);
+    const AttachmentData& at = slot.attachment;
+    const Bone& bone = bones_[static_cast<std::size_t>(slot.bone)];
+    Mat4 local = glm::translate(Mat4(1.f), Vec3(at.x, at.y, 0.f));
+    local = glm::rotate(local, glm::radians(at.rotation), Vec3(0.f, 0.f, 1.f));
+    return bone.worldMatrix() * local;
+}
+
 bool Skeleton::attachmentCorners(const SlotData& slot, std::array<Vec2, 4>& out) const {
     if (!slot.hasAttachment) return false;
     const AttachmentData& at = slot.attachment;
-    float r = at.rotation * 3.14159265358979f / 180.f;
-    float cs = std::cos(r), sn = std::sin(r);
-    float left = -at.pivotX * at.width, right = left + at.width;
-    float bottom = -at.pivotY * at.height, top = bottom + at.height;
+    const Mat4 frame = attachmentFrame(slot);
+    const float left = -at.pivotX * at.width, right = left + at.width;
+    const float bottom = -at.pivotY * at.height, top = bottom + at.height;
     const Vec2 box[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
-    const Bone& bone = bones_[static_cast<std::size_t>(slot.bone)];
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p{at.x + box[i].x * cs - box[i].y * sn, at.y + box[i].x * sn + box[i].y * cs};
-        out[static_cast<std::size_t>(i)] = bone.localToWorld(p);
-    }
+    for (std::size_t i = 0; i < 4; ++i) out[i] = Vec2(frame * Vec4(box[i], 0.f, 1.f));
     return true;
 }

@@ -30,6 +30,9 @@ public:
     void setToSetupPose();
     void updateWorldTransform();
 
+    /// The frame of a slot's attachment in skeleton space: its origin is the image's pivot, its
+    /// axes the image's (one unit = one skeleton unit). Identity for a slot without attachment.
+    Mat4 attachmentFrame(const SlotData& slot) const;
     /// Corners of a slot's attachment in skeleton space: bottom left, bottom right, top right,
     /// top left of the image. False (and `out` untouched) when the slot has no attachment.
     bool attachmentCorners(const SlotData& slot, std::array<Vec2, 4>& out) const;
