@@ -1,0 +1,121 @@
+#include "platform/remote/DesktopRemoteConfig.h"
+#include "platform/remote/FakeRemoteConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+DesktopRemoteConfig::Fetcher serving(std::string body, std::string error = {}, std::atomic<int>* calls = nullptr) {
+    return [=](const std::string&) {
+        if (calls) ++*calls;
+        return DesktopRemoteConfig::Fetched{body, error};
+    };
+}
+
+// Attaches a continuation and waits for it; returns the thread it ran on.
+std::thread::id continuationThread(RemoteFetchTask& task) {
+    std::promise<std::thread::id> ran;
+    task.continueWith([&](RemoteFetchTask&) { ran.set_value(std::this_thread::get_id()); });
+    auto f = ran.get_future();
+    EXPECT_EQ(f.wait_for(5s), std::future_status::ready);
+    return f.get();
+}
+
+}  // namespace
+
+TEST(DesktopRemoteConfig, ContinuationRunsOffTheMainThreadEvenWhenAttachedLate) {
+    DesktopRemoteConfig config("file:///x.json", serving(R"({"ads_vm_apps": "n.1"})"));
+    auto task = config.fetch(0s);
+    EXPECT_NE(continuationThread(*task), std::this_thread::get_id());
+    ASSERT_TRUE(task->isCompleted());
+    EXPECT_TRUE(task->succeeded());
+    EXPECT_NE(continuationThread(*task), std::this_thread::get_id());  // attached after the end
+}
+
+TEST(DesktopRemoteConfig, FetchedValuesShowOnlyAfterActivation) {
+    DesktopRemoteConfig config("http://127.0.0.1/rc.json", serving(R"({"ads_vm_apps": "n.2|m.x", "other": ""})"));
+    config.setDefaults({{"ads_vm_apps", "n.0|n.1"}, {"only_default", "d"}});
+    EXPECT_EQ(config.lastFetchStatus(), RemoteFetchStatus::NoFetchYet);
+    auto task = config.fetch(0s);
+    continuationThread(*task);
+    EXPECT_EQ(config.lastFetchStatus(), RemoteFetchStatus::Success);
+    EXPECT_EQ(config.getString("ads_vm_apps"), "n.0|n.1");
+    EXPECT_TRUE(config.activate());
+    EXPECT_EQ(config.getString("ads_vm_apps"), "n.2|m.x");
+    EXPECT_EQ(config.getString("only_default"), "d");  // absent remotely: the default
+    EXPECT_EQ(config.getString("other"), "");
+    EXPECT_EQ(config.getString("nowhere"), "");
+    EXPECT_FALSE(config.activate());  // nothing new
+}
+
+TEST(DesktopRemoteConfig, MalformedSourcesAndTransferErrorsAreFailedFetches) {
+    const std::pair<std::string, std::string> sources[] = {
+        {"{not json", ""}, {"[\"a\"]", ""}, {R"({"ads_vm_apps": 3})", ""}, {"", "HTTP 500"}};
+    for (const auto& [body, error] : sources) {
+        SCOPED_TRACE(body + error);
+        DesktopRemoteConfig config("http://127.0.0.1/rc.json", serving(body, error));
+        config.setDefaults({{"ads_vm_apps", "n.0"}});
+        auto task = config.fetch(0s);
+        continuationThread(*task);
+        EXPECT_FALSE(task->succeeded());
+        EXPECT_FALSE(task->error().empty());
+        EXPECT_EQ(config.lastFetchStatus(), RemoteFetchStatus::Failure);
+        EXPECT_FALSE(config.activate());
+        EXPECT_EQ(config.getString("ads_vm_apps"), "n.0");
+    }
+}
+
+TEST(DesktopRemoteConfig, CacheAgeZeroAlwaysAsksTheSource) {
+    std::atomic<int> calls = 0;
+    DesktopRemoteConfig config("http://127.0.0.1/rc.json", serving(R"({"k": "v"})", "", &calls));
+    continuationThread(*config.fetch(0s));
+    continuationThread(*config.fetch(0s));
+    EXPECT_EQ(calls, 2);
+    auto cached = config.fetch(3600s);
+    continuationThread(*cached);
+    EXPECT_TRUE(cached->succeeded());
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(DesktopRemoteConfig, DestructionWaitsForTheFetchInFlight) {
+    std::atomic<bool> finished = false;
+    {
+        DesktopRemoteConfig config("http://127.0.0.1/rc.json", [&](const std::string&) {
+            std::this_thread::sleep_for(50ms);
+            finished = true;
+            return DesktopRemoteConfig::Fetched{"{}", ""};
+        });
+        config.fetch(0s);
+    }
+    EXPECT_TRUE(finished);
+}
+
+TEST(FakeRemoteConfig, StaysPendingUntilTheTestEndsTheFetch) {
+    FakeRemoteConfig config;
+    config.setDefaults({{"ads_vm_apps", "n.0"}});
+    auto task = config.fetch(0s);
+    std::thread::id ranOn;
+    task->continueWith([&](RemoteFetchTask& t) {
+        ranOn = std::this_thread::get_id();
+        if (t.succeeded()) config.activate();  // what the panel's continuation does
+    });
+    EXPECT_EQ(config.lastFetchStatus(), RemoteFetchStatus::Pending);
+    EXPECT_FALSE(task->isCompleted());
+    config.succeed({{"ads_vm_apps", "m.y"}});
+    EXPECT_NE(ranOn, std::thread::id());
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(config.getString("ads_vm_apps"), "m.y");
+    EXPECT_EQ(config.fetchCacheAges, std::vector<std::chrono::seconds>{0s});
+
+    auto second = config.fetch(0s);
+    config.fail();
+    EXPECT_FALSE(second->succeeded());
+    EXPECT_EQ(config.lastFetchStatus(), RemoteFetchStatus::Failure);
+}
