@@ -1,0 +1,38 @@
+#include "platform/ads/DesktopAdLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Where a position puts the banner along each axis: 0 left/bottom, 0.5 centre, 1 right/top.
+Vec2 anchorOf(BannerView::Position position) {
+    using P = BannerView::Position;
+    switch (position) {
+        case P::Top: return {0.5f, 1.f};
+        case P::Bottom: return {0.5f, 0.f};
+        case P::TopLeft: return {0.f, 1.f};
+        case P::TopRight: return {1.f, 1.f};
+        case P::BottomLeft: return {0.f, 0.f};
+        case P::BottomRight: return {1.f, 0.f};
+        case P::Center: return {0.5f, 0.5f};
+    }
+    return {0.5f, 0.5f};
+}
+}  // namespace
+
+DesktopAdLayout::Rect DesktopAdLayout::banner(AdSize size, BannerView::Position position,
+                                              float deviceScale, Vec2i screen) {
+    const float w = std::round(static_cast<float>(size.width) * deviceScale);
+    const float h = std::round(static_cast<float>(size.height) * deviceScale);
+    const Vec2 anchor = anchorOf(position);
+    return {std::round((static_cast<float>(screen.x) - w) * anchor.x),
+            std::round((static_cast<float>(screen.y) - h) * anchor.y), w, h};
+}
+
+DesktopAdLayout::Rect DesktopAdLayout::closeControl(Vec2i screen) {
+    const float side =
+        std::max(48.f, std::round(static_cast<float>(std::min(screen.x, screen.y)) * 0.1f));
+    const float margin = std::round(side / 4);
+    return {static_cast<float>(screen.x) - side - margin,
+            static_cast<float>(screen.y) - side - margin, side, side};
+}
