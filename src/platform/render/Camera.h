@@ -10,6 +10,7 @@
 #include "platform/render/Rect.h"
 
 #include <cstdint>
+#include <vector>
 
 class Camera : public Component {
 public:

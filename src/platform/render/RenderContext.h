@@ -72,8 +72,7 @@ private:
     RenderTarget* target_;
     const Camera* camera_ = nullptr;
     Vec2i screenSize_;
-    Affine view_{};   // pass units -> target pixels
-    Affine inverse_{};
+    Affine view_{};  // pass units -> target pixels
     float scale_ = 1;
     std::uint32_t drawCalls_ = 0;
 };

@@ -83,6 +83,7 @@ public:
 
 private:
     explicit Texture(SDL_Surface* rgba, Format format);
+    void dropGpuCopies();
     struct GpuCopy {
         RenderTarget* target;
         SDL_Texture* texture;

@@ -1,0 +1,166 @@
+#include "platform/render/RenderContext.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+SDL_Color toSdl(const Color& c) { return {c.r8(), c.g8(), c.b8(), c.a8()}; }
+
+std::vector<SDL_Vertex>& vertexScratch() {
+    static std::vector<SDL_Vertex> v;  // main thread only, reused to keep frames allocation-free
+    return v;
+}
+}  // namespace
+
+RenderContext::RenderContext(RenderTarget& target, const Camera& camera, Vec2i screenSize)
+    : target_(&target), camera_(&camera), screenSize_(screenSize) {
+    // world -> camera local (position and z rotation only) -> viewport pixels -> SDL pixels.
+    const Rect px = camera.pixelRect();
+    scale_ = px.height / (2.f * camera.orthographicSize());
+    const Vec3 eye = camera.transform().position();
+    const Vec3 right = camera.transform().right();
+    const float angle = std::atan2(right.y, right.x);
+    const float cs = std::cos(angle), sn = std::sin(angle);
+    // camera local = R^-1 (p - eye): x' = cs*x + sn*y, y' = -sn*x + cs*y
+    // Images of unit world x and y in camera-local units are (cs, -sn) and (sn, cs); pixels
+    // scale them and SDL's rows run downwards.
+    Affine m;
+    m.a = Vec2(cs, sn) * scale_;
+    m.b = Vec2(sn, -cs) * scale_;
+    const Vec2 centre = px.center();
+    m.c = Vec2(centre.x, float(screenSize.y) - centre.y) - (m.a * eye.x + m.b * eye.y);
+    view_ = m;
+}
+
+RenderContext::RenderContext(RenderTarget& target, Vec2i screenSize)
+    : target_(&target), screenSize_(screenSize) {
+    view_ = {Vec2(1, 0), Vec2(0, -1), Vec2(0, float(screenSize.y))};
+}
+
+Vec3 RenderContext::worldToScreen(const Vec3& world) const {
+    if (camera_) return camera_->worldToScreen(world);
+    return world;
+}
+
+Vec3 RenderContext::screenToWorld(const Vec3& screen) const {
+    if (camera_) return camera_->screenToWorld(screen);
+    return screen;
+}
+
+RenderContext::Affine RenderContext::toPixels(const Mat4& w) const {
+    const Vec2 a(w[0][0], w[0][1]), b(w[1][0], w[1][1]), c(w[3][0], w[3][1]);
+    return {view_.a * a.x + view_.b * a.y, view_.a * b.x + view_.b * b.y, view_.apply(c)};
+}
+
+void RenderContext::drawSprite(const Sprite& sprite, const Mat4& world, const Color& color, bool flipX,
+                               bool flipY) {
+    if (!sprite.texture()) return;
+    drawTexture(*sprite.texture(), sprite.region(), sprite.size(), sprite.pivot(), world, color, flipX, flipY);
+}
+
+void RenderContext::drawTexture(Texture& texture, const Rect& region, Vec2 size, Vec2 pivot,
+                                const Mat4& world, const Color& color, bool flipX, bool flipY) {
+    Affine m = toPixels(world);
+    if (flipX) m.a = -m.a;
+    if (flipY) m.b = -m.b;
+    copyQuad(texture, region, size, pivot, m, color);
+}
+
+void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Vec2 pivot, const Affine& m,
+                             const Color& color) {
+    if (color.a <= 0.f) return;
+    SDL_Texture* tex = texture.gpuTexture(*target_);
+    if (!tex) return;
+    SDL_Renderer* r = target_->sdl();
+    SDL_SetTextureColorMod(tex, color.r8(), color.g8(), color.b8());
+    SDL_SetTextureAlphaMod(tex, color.a8());
+
+    // u: the image's x axis in pixels; v: its row direction (downwards in the image).
+    const Vec2 u = m.a * size.x;
+    const Vec2 v = -m.b * size.y;
+    const float w = glm::length(u), h = glm::length(v);
+    if (w < 1e-4f || h < 1e-4f) return;
+    const Vec2 centre = m.apply(Vec2((0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y));
+    const SDL_Rect src{int(std::lround(region.x)),
+                       int(std::lround(texture.height() - region.y - region.height)),
+                       int(std::lround(region.width)), int(std::lround(region.height))};
+
+    if (std::fabs(glm::dot(u, v)) <= 1e-3f * w * h) {
+        // A rotated, scaled, maybe mirrored rectangle: SDL's copies can draw it.
+        const Vec2 perp = Vec2(-u.y, u.x);  // v's direction when not mirrored (y down)
+        bool flipV = glm::dot(v, perp) < 0;
+        bool flipH = false;
+        float angle = std::atan2(u.y, u.x) * 180.f / kPi;
+        if (std::fabs(angle) > 90.f) {  // a half turn plus a vertical mirror is a horizontal one
+            angle += angle > 0 ? -180.f : 180.f;
+            flipV = !flipV;
+            flipH = true;
+        }
+        const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+        ++drawCalls_;
+        if (std::fabs(angle) < 1e-3f && !flipV && !flipH) {
+            SDL_RenderCopyF(r, tex, &src, &dst);
+        } else {
+            const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        return;
+    }
+    // Skewed (non-uniform scale under a rotated parent): two textured triangles.
+    const float tw = float(texture.width()), th = float(texture.height());
+    const float u0 = region.x / tw, u1 = (region.x + region.width) / tw;
+    const float v0 = region.y / th, v1 = (region.y + region.height) / th;
+    const Vec2 lo(-pivot.x * size.x, -pivot.y * size.y), hi = lo + size;
+    const RenderVertex quad[4] = {{{lo.x, lo.y}, color, {u0, v0}},
+                                  {{hi.x, lo.y}, color, {u1, v0}},
+                                  {{hi.x, hi.y}, color, {u1, v1}},
+                                  {{lo.x, hi.y}, color, {u0, v1}}};
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_Vertex out[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.apply(quad[i].position);
+        out[i] = {{p.x, p.y}, toSdl(color), {quad[i].uv.x, 1.f - quad[i].uv.y}};
+    }
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    ++drawCalls_;
+    SDL_RenderGeometry(r, tex, out, 4, kIdx, 6);
+}
+
+void RenderContext::drawGeometry(std::span<const RenderVertex> vertices, std::span<const int> indices,
+                                 Texture* texture, const Mat4& world) {
+    if (vertices.empty() || indices.size() < 3) return;
+    SDL_Texture* tex = texture ? texture->gpuTexture(*target_) : nullptr;
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    const Affine m = toPixels(world);
+    auto& out = vertexScratch();
+    out.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vec2 p = m.apply(vertices[i].position);
+        out[i] = {{p.x, p.y}, toSdl(vertices[i].color), {vertices[i].uv.x, 1.f - vertices[i].uv.y}};
+    }
+    ++drawCalls_;
+    SDL_RenderGeometry(target_->sdl(), tex, out.data(), int(out.size()), indices.data(),
+                       int(indices.size() / 3 * 3));
+}
+
+void RenderContext::fillRect(const Rect& rect, const Color& color) {
+    const RenderVertex quad[4] = {{{rect.x, rect.y}, color, {}},
+                                  {{rect.x + rect.width, rect.y}, color, {}},
+                                  {{rect.x + rect.width, rect.y + rect.height}, color, {}},
+                                  {{rect.x, rect.y + rect.height}, color, {}}};
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    drawGeometry(quad, kIdx, nullptr);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Where frames are drawn: an SDL renderer, either a window's (made by the desktop backend, not
+// owned) or an offscreen software renderer on a surface of its own (no video driver needed,
+// the same pixels on every machine). Textures keep their GPU copies per target; a target that
+// goes away tells them. Main thread only.
+#include "platform/core/Math.h"
+#include "platform/render/Color32.h"
+#include "platform/render/Rect.h"
+
+#include <memory>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+class Texture;
+
+class RenderTarget {
+public:
+    /// Wraps a window's renderer; present() shows the frame.
+    explicit RenderTarget(SDL_Renderer* windowRenderer);
+    /// A software renderer drawing into a surface of that size; present() does nothing.
+    static std::unique_ptr<RenderTarget> createOffscreen(Vec2i size);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    bool isOffscreen() const { return surface_ != nullptr; }
+    /// Output size in pixels.
+    Vec2i size() const;
+
+    /// Pixels of a rectangle (screen pixels, bottom-left origin) as drawn so far, rows bottom-up.
+    /// Parts outside the target read as opaque black.
+    std::vector<Color32> readPixels(const Rect& rect) const;
+    void present();
+
+    // Texture bookkeeping (Texture calls these).
+    void track(Texture* t);
+    void untrack(Texture* t);
+
+private:
+    RenderTarget(SDL_Renderer* renderer, SDL_Surface* surface);
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // owned with renderer_ when offscreen
+    std::vector<Texture*> textures_;
+};

@@ -1,0 +1,28 @@
+#include "platform/render/SortingLayers.h"
+
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+void SortingLayers::set(std::vector<std::string> names) {
+    names_ = std::move(names);
+    if (!contains("Default")) names_.push_back("Default");
+}
+
+int SortingLayers::indexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (names_[i] == name) return static_cast<int>(i);
+    }
+    if (name != "Default") return indexOf("Default");
+    return 0;
+}
+
+bool SortingLayers::contains(std::string_view name) const {
+    return std::find(names_.begin(), names_.end(), name) != names_.end();
+}
+
+const SortingLayers& SortingLayers::active() {
+    static const SortingLayers builtIn;
+    RenderSystem* rs = RenderSystem::current();
+    return rs ? rs->sortingLayers() : builtIn;
+}

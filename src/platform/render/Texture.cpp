@@ -1,0 +1,300 @@
+#include "platform/render/Texture.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTarget.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+SDL_Surface* newSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 0), std::max(h, 0), 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
+    if (!s) throw std::runtime_error(std::string("texture surface: ") + SDL_GetError());
+    return s;
+}
+
+std::uint8_t* row(SDL_Surface* s, int sdlRow) { return static_cast<std::uint8_t*>(s->pixels) + sdlRow * s->pitch; }
+
+// Decodes to an RGBA32 surface; null when the bytes are no image. `hasAlpha` tells the format.
+SDL_Surface* decodeSurface(SDL_RWops* rw, bool& hasAlpha) {
+    SDL_Surface* raw = IMG_Load_RW(rw, 1);
+    if (!raw) return nullptr;
+    hasAlpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->palette ||
+               SDL_HasColorKey(raw);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return rgba;
+}
+
+// A write-only SDL_RWops that appends to a vector.
+SDL_RWops* vectorWriter(std::vector<std::uint8_t>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = &out;
+    rw->hidden.unknown.data2 = nullptr;  // write position, as an integer
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        auto* v = static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1);
+        Sint64 pos = reinterpret_cast<std::intptr_t>(c->hidden.unknown.data2);
+        if (whence == RW_SEEK_SET) pos = offset;
+        if (whence == RW_SEEK_CUR) pos += offset;
+        if (whence == RW_SEEK_END) pos = Sint64(v->size()) + offset;
+        if (pos < 0) return -1;
+        c->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<std::intptr_t>(pos));
+        return pos;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        auto* v = static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1);
+        const auto pos = static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(c->hidden.unknown.data2));
+        const std::size_t bytes = size * n;
+        if (v->size() < pos + bytes) v->resize(pos + bytes);
+        std::memcpy(v->data() + pos, p, bytes);
+        c->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<std::intptr_t>(pos + bytes));
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+}  // namespace
+
+Texture::Texture(int width, int height, Format format)
+    : surface_(newSurface(width, height)), width_(std::max(width, 0)), height_(std::max(height, 0)),
+      format_(format) {
+    SDL_FillRect(surface_, nullptr, 0);
+    if (format_ == Format::RGB24) {
+        for (int y = 0; y < height_; ++y) {
+            std::uint8_t* p = row(surface_, y);
+            for (int x = 0; x < width_; ++x) p[x * 4 + 3] = 255;
+        }
+    }
+}
+
+Texture::Texture(SDL_Surface* rgba, Format format)
+    : surface_(rgba), width_(rgba->w), height_(rgba->h), format_(format) {}
+
+Texture::~Texture() {
+    dropGpuCopies();
+    SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::create(int width, int height, Format format) {
+    return std::make_shared<Texture>(width, height, format);
+}
+
+std::shared_ptr<Texture> Texture::load(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        Log::error("cannot open image '{}': {}", path, SDL_GetError());
+        return nullptr;
+    }
+    bool alpha = true;
+    SDL_Surface* s = decodeSurface(rw, alpha);
+    if (!s) {
+        Log::error("cannot decode image '{}': {}", path, IMG_GetError());
+        return nullptr;
+    }
+    return std::shared_ptr<Texture>(new Texture(s, alpha ? Format::RGBA32 : Format::RGB24));
+}
+
+std::shared_ptr<Texture> Texture::decode(std::span<const std::uint8_t> bytes) {
+    auto t = create(8, 8);
+    if (!t->loadImage(bytes)) return nullptr;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::span<const Color32> pixels,
+                                             Format format) {
+    auto t = create(width, height, format);
+    if (!t->setPixels(pixels)) Log::error("texture: {} pixels given for {}x{}", pixels.size(), width, height);
+    return t;
+}
+
+void Texture::setFilter(Filter f) {
+    if (filter_ == f) return;
+    filter_ = f;
+    for (GpuCopy& g : gpu_) {
+        SDL_SetTextureScaleMode(g.texture, f == Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+}
+
+Color32 Texture::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    const std::uint8_t* p = row(surface_, height_ - 1 - y) + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture::setPixel(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = row(surface_, height_ - 1 - y) + x * 4;
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = format_ == Format::RGB24 ? 255 : c.a;
+    markChanged();
+}
+
+Color Texture::getPixelBilinear(float u, float v) const {
+    if (width_ == 0 || height_ == 0) return Color::clear();
+    const float fx = std::clamp(u * width_ - 0.5f, 0.f, float(width_ - 1));
+    const float fy = std::clamp(v * height_ - 0.5f, 0.f, float(height_ - 1));
+    const int x0 = int(fx), y0 = int(fy);
+    const int x1 = std::min(x0 + 1, width_ - 1), y1 = std::min(y0 + 1, height_ - 1);
+    const float tx = fx - x0, ty = fy - y0;
+    auto at = [&](int x, int y) { return getPixel(x, y).toColor().toVec4(); };
+    const Vec4 c = glm::mix(glm::mix(at(x0, y0), at(x1, y0), tx), glm::mix(at(x0, y1), at(x1, y1), tx), ty);
+    return Color::fromVec4(c);
+}
+
+std::vector<Color32> Texture::getPixels() const {
+    std::vector<Color32> out(std::size_t(width_) * height_);
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(out.data() + std::size_t(y) * width_, row(surface_, height_ - 1 - y), std::size_t(width_) * 4);
+    }
+    return out;
+}
+
+bool Texture::setPixels(std::span<const Color32> pixels) {
+    if (pixels.size() != std::size_t(width_) * height_) return false;
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t* dst = row(surface_, height_ - 1 - y);
+        std::memcpy(dst, pixels.data() + std::size_t(y) * width_, std::size_t(width_) * 4);
+        if (format_ == Format::RGB24) {
+            for (int x = 0; x < width_; ++x) dst[x * 4 + 3] = 255;
+        }
+    }
+    markChanged();
+    return true;
+}
+
+void Texture::resize(int width, int height) {
+    Texture fresh(width, height, format_);
+    std::swap(surface_, fresh.surface_);
+    width_ = fresh.width_;
+    height_ = fresh.height_;
+    dropGpuCopies();
+    markChanged();
+}
+
+void Texture::dropGpuCopies() {
+    for (GpuCopy& g : gpu_) {  // the size changed: they are made again when drawn
+        SDL_DestroyTexture(g.texture);
+        g.target->untrack(this);
+    }
+    gpu_.clear();
+}
+
+bool Texture::loadImage(std::span<const std::uint8_t> bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    bool alpha = true;
+    SDL_Surface* s = rw ? decodeSurface(rw, alpha) : nullptr;
+    if (!s) {
+        Log::error("cannot decode image ({} bytes): {}", bytes.size(), IMG_GetError());
+        return false;
+    }
+    format_ = alpha ? Format::RGBA32 : Format::RGB24;
+    SDL_FreeSurface(surface_);
+    surface_ = s;
+    width_ = s->w;
+    height_ = s->h;
+    dropGpuCopies();
+    markChanged();
+    return true;
+}
+
+bool Texture::readPixels(const Rect& screenRect, int destX, int destY) {
+    RenderSystem* rs = RenderSystem::current();
+    if (!rs) {
+        Log::error("readPixels: no RenderSystem is running");
+        return false;
+    }
+    std::vector<Color32> px;
+    if (!rs->readPixels(screenRect, px)) return false;
+    const int w = std::max(0, int(screenRect.width)), h = std::max(0, int(screenRect.height));
+    for (int y = 0; y < h; ++y) {
+        const int ty = destY + y;
+        if (ty < 0 || ty >= height_) continue;
+        for (int x = 0; x < w; ++x) {
+            const int tx = destX + x;
+            if (tx < 0 || tx >= width_) continue;
+            const Color32 c = px[std::size_t(y) * w + x];
+            std::uint8_t* p = row(surface_, height_ - 1 - ty) + tx * 4;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = 255;
+        }
+    }
+    markChanged();
+    return true;
+}
+
+std::vector<std::uint8_t> Texture::encodeToPNG() const {
+    std::vector<std::uint8_t> out;
+    SDL_Surface* src = surface_;
+    SDL_Surface* converted = nullptr;
+    if (format_ == Format::RGB24) {
+        converted = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
+        if (converted) src = converted;
+    }
+    SDL_RWops* rw = vectorWriter(out);
+    if (!rw || IMG_SavePNG_RW(src, rw, 1) != 0) {
+        Log::error("PNG encoding failed: {}", IMG_GetError());
+        out.clear();
+    }
+    if (converted) SDL_FreeSurface(converted);
+    return out;
+}
+
+bool Texture::savePNG(const std::string& path) const {
+    const std::vector<std::uint8_t> bytes = encodeToPNG();
+    if (bytes.empty()) return false;
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "wb");
+    if (!rw) {
+        Log::error("cannot write '{}': {}", path, SDL_GetError());
+        return false;
+    }
+    const bool ok = SDL_RWwrite(rw, bytes.data(), 1, bytes.size()) == bytes.size();
+    SDL_RWclose(rw);
+    if (!ok) Log::error("cannot write '{}'", path);
+    return ok;
+}
+
+SDL_Texture* Texture::gpuTexture(RenderTarget& target) {
+    auto it = std::find_if(gpu_.begin(), gpu_.end(), [&](const GpuCopy& g) { return g.target == &target; });
+    if (it == gpu_.end()) {
+        if (width_ == 0 || height_ == 0) return nullptr;
+        SDL_Texture* t = SDL_CreateTexture(target.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           width_, height_);
+        if (!t) {
+            Log::error("cannot create a {}x{} texture: {}", width_, height_, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, filter_ == Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        gpu_.push_back({&target, t, 0});
+        target.track(this);
+        it = gpu_.end() - 1;
+    }
+    if (it->version != version_) {
+        SDL_UpdateTexture(it->texture, nullptr, surface_->pixels, surface_->pitch);
+        it->version = version_;
+    }
+    return it->texture;
+}
+
+void Texture::forgetTarget(const RenderTarget* target) {
+    std::erase_if(gpu_, [&](const GpuCopy& g) { return g.target == target; });
+}
