@@ -1,7 +1,8 @@
 #pragma once
 // Test double of the activity: installed packages are set by the test, vibrations are recorded,
 // and runnables wait in a queue until the test runs them with runUiThreadWork() (on the test's
-// thread, so tests stay deterministic). Not thread-safe except runOnUiThread.
+// thread, so tests stay deterministic). Not thread-safe except runOnUiThread. Own it through a
+// shared_ptr (FakeAndroidBridge does): the vibrator it hands out shares its lifetime.
 #include "platform/android/AndroidActivity.h"
 #include "platform/android/AndroidPackageManager.h"
 #include "platform/android/AndroidVibrator.h"
