@@ -1,0 +1,169 @@
+#include "RenderTest.h"
+
+#include "platform/render/Gui.h"
+#include "platform/render/ScreenCapture.h"
+
+#include <gtest/gtest.h>
+
+// World (0, 0) is screen pixel (32, 24); one unit is 10 pixels; a 10 x 10 sprite covers one unit.
+using RenderPixelTest = RenderTest;
+
+namespace {
+// 20 x 10 pixels: left half red, right half green.
+std::shared_ptr<Sprite> halves() {
+    auto t = Texture::create(20, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) t->setPixel(x, y, x < 10 ? kRed : kGreen);
+    return Sprite::create(t, Vec2(0.5f), 10.f);
+}
+
+void expectColor(const Texture& shot, int x, int y, Color32 want, int tolerance = 0) {
+    const Color32 got = shot.getPixel(x, y);
+    EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
+}
+
+class EndOfFrameReader : public Component {
+public:
+    std::shared_ptr<Texture> into = Texture::create(4, 4, Texture::Format::RGB24);
+    bool read = false;
+    void start() override { startSequence("read", readBack()); }
+    Sequence readBack() {
+        co_await endOfFrame();
+        read = into->readPixels(Rect(30, 22, 4, 4), 0, 0);
+    }
+};
+}  // namespace
+
+TEST_F(RenderPixelTest, SpritesCoverTheBackgroundInSortingOrder) {
+    addSprite(solid(kRed), {0, 0, 0}, 0);
+    auto* green = addSprite(solid(kGreen), {0.5f, 0, 0}, 1);
+    auto shot = frame();
+    expectColor(*shot, 5, 5, kBlue);     // background
+    expectColor(*shot, 29, 24, kRed);    // red alone
+    expectColor(*shot, 34, 24, kGreen);  // overlap: green has the higher order
+    expectColor(*shot, 40, 24, kGreen);
+
+    green->setSortingOrder(-1);
+    shot = frame();
+    expectColor(*shot, 34, 24, kRed);
+    expectColor(*shot, 40, 24, kGreen);
+}
+
+TEST_F(RenderPixelTest, RotationFlipAndPivotPlaceTheImage) {
+    auto* r = addSprite(halves(), {0, 0, 0});
+    auto shot = frame();
+    expectColor(*shot, 26, 24, kRed);
+    expectColor(*shot, 38, 24, kGreen);
+
+    r->transform().setEulerAngles({0, 0, 90});  // the right half turns upwards
+    shot = frame();
+    expectColor(*shot, 32, 30, kGreen);
+    expectColor(*shot, 32, 18, kRed);
+    expectColor(*shot, 40, 24, kBlue);
+
+    r->transform().setEulerAngles({0, 0, 0});
+    r->setFlipX(true);  // mirrored about the pivot
+    shot = frame();
+    expectColor(*shot, 26, 24, kGreen);
+    expectColor(*shot, 38, 24, kRed);
+
+    r->setFlipX(false);
+    r->setSprite(Sprite::create(r->sprite()->texture(), Vec2(0.f), 10.f));  // pivot bottom-left
+    shot = frame();
+    expectColor(*shot, 34, 26, kRed);
+    expectColor(*shot, 48, 32, kGreen);
+    expectColor(*shot, 30, 22, kBlue);
+}
+
+TEST_F(RenderPixelTest, SkewedSpriteUnderARotatedParentStillCoversItsShape) {
+    Object* parent = Object::create("Parent");
+    parent->transform().setEulerAngles({0, 0, 45});
+    auto* r = addSprite(solid(kRed, 10, 10), {0, 0, 0});
+    r->object().setParent(parent);
+    r->transform().setLocalScale({2, 1, 1});  // a rectangle turned by 45 degrees: no skew
+    r->transform().setLocalEulerAngles({0, 0, 20});
+    // The parent's 45 degrees on a non-uniform child: a parallelogram, drawn as geometry.
+    parent->transform().setLocalScale({1, 2, 1});
+    auto shot = frame();
+    expectColor(*shot, 32, 24, kRed);
+    expectColor(*shot, 2, 2, kBlue);
+}
+
+TEST_F(RenderPixelTest, ColourTintsAndAlphaBlends) {
+    auto* r = addSprite(solid(kWhite), {0, 0, 0});
+    r->setColor(Color(1, 0, 0, 0.5f));
+    auto shot = frame();
+    expectColor(*shot, 32, 24, Color32(128, 0, 127), 2);
+    r->setColor(Color(1, 1, 1, 0));
+    shot = frame();
+    expectColor(*shot, 32, 24, kBlue);
+}
+
+TEST_F(RenderPixelTest, SortingLayersComeBeforeOrderAndNearerZIsOnTop) {
+    render_->sortingLayers().set({"Background", "Default", "Foreground"});
+    auto* red = addSprite(solid(kRed), {0, 0, 0}, 100);
+    auto* green = addSprite(solid(kGreen), {0, 0, 0}, -100);
+    green->setSortingLayerName("Foreground");
+    expectColor(*frame(), 32, 24, kGreen);
+
+    green->setSortingLayerName("Default");
+    green->setSortingOrder(100);
+    red->transform().setPosition({0, 0, -1});  // same layer and order: the nearer one wins
+    expectColor(*frame(), 32, 24, kRed);
+    red->transform().setPosition({0, 0, 1});
+    expectColor(*frame(), 32, 24, kGreen);
+}
+
+TEST_F(RenderPixelTest, DisabledAndInactiveRenderersAreNotDrawn) {
+    auto* r = addSprite(solid(kRed), {0, 0, 0});
+    r->setEnabled(false);
+    expectColor(*frame(), 32, 24, kBlue);
+    r->setEnabled(true);
+    r->object().setActive(false);
+    expectColor(*frame(), 32, 24, kBlue);
+    r->object().setActive(true);
+    expectColor(*frame(), 32, 24, kRed);
+}
+
+TEST_F(RenderPixelTest, HeadlessDrawsOnlyFramesSomeoneReads) {
+    addSprite(solid(kRed), {0, 0, 0});
+    step(3);
+    EXPECT_EQ(render_->stats().framesDrawn, 0u);
+
+    // A read at the end of the frame draws it on demand.
+    auto* reader = Object::create("Reader")->addComponent<EndOfFrameReader>();
+    step(2);
+    ASSERT_TRUE(reader->read);
+    EXPECT_EQ(render_->stats().framesDrawn, 1u);
+    EXPECT_EQ(reader->into->getPixel(1, 1), kRed);
+}
+
+TEST_F(RenderPixelTest, OverlayDrawsOverTheWorldLowerDepthOnTop) {
+    addSprite(solid(kRed), {0, 0, 0});
+    struct Overlay : Component {
+        void onGUI() override {
+            Gui::fillRect(Rect(0, 0, 34, 48), Color::rgba8(0, 255, 0), 0);
+            Gui::fillRect(Rect(0, 0, 16, 48), Color::rgba8(255, 255, 255), -1000);
+        }
+    };
+    Object::create("Fade")->addComponent<Overlay>();
+    step();  // start() runs; onGUI from the next frame
+    auto shot = frame();
+    expectColor(*shot, 8, 24, kWhite);
+    expectColor(*shot, 30, 24, kGreen);
+    expectColor(*shot, 36, 24, kRed);
+}
+
+TEST_F(RenderPixelTest, CaptureOfARectangleIsFilledAtTheEndOfTheFrame) {
+    addSprite(solid(kRed), {0, 0, 0});
+    auto shot = ScreenCapture::request(Rect(27, 19, 20, 10));
+    EXPECT_FALSE(shot->done);
+    step();
+    ASSERT_TRUE(shot->done);
+    ASSERT_EQ(shot->texture->size(), Vec2i(20, 10));
+    EXPECT_EQ(shot->texture->format(), Texture::Format::RGB24);
+    EXPECT_EQ(shot->texture->getPixel(2, 5), kRed);
+    EXPECT_EQ(shot->texture->getPixel(15, 5), kBlue);
+}
