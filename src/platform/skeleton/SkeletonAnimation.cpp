@@ -1,7 +1,10 @@
 #include "platform/skeleton/SkeletonAnimation.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/Sprite.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonConstraint.h"
@@ -22,10 +25,12 @@ SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data,
 
 // The pose, state and constraint list belong to one instance; the copy builds its own.
 SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
-    : Component(other),
+    : Renderer(other),
+      HasColor(other),
       dataFile_(other.dataFile_),
       defaultAnimation_(other.defaultAnimation_),
       loop_(other.loop_),
+      color_(other.color_),
       data_(other.data_) {}
 
 SkeletonAnimation::~SkeletonAnimation() = default;
@@ -44,6 +49,8 @@ void SkeletonAnimation::setData(std::shared_ptr<const SkeletonData> data) {
 void SkeletonAnimation::unload() {
     state_.reset();
     skeleton_.reset();
+    images_.clear();
+    imagesLoaded_ = false;
 }
 
 void SkeletonAnimation::ensureLoaded() {
@@ -134,7 +141,55 @@ void SkeletonAnimation::unregisterConstraint(SkeletonConstraint* constraint) {
     std::erase_if(constraints_, [&](const Ref<SkeletonConstraint>& r) { return r == ref || !r; });
 }
 
+void SkeletonAnimation::loadImages() {
+    imagesLoaded_ = true;
+    const auto& slots = data_->slots();
+    images_.assign(slots.size(), nullptr);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i].hasAttachment) continue;
+        images_[i] = Sprite::load(data_->imagePath(slots[i]));  // logs when it fails
+        if (!images_[i]) {
+            Log::error("SkeletonAnimation on '{}': slot \"{}\" has no image", object().path(),
+                       slots[i].name);
+        }
+    }
+}
+
+void SkeletonAnimation::draw(RenderContext& context) {
+    if (!skeleton_) return;
+    if (!imagesLoaded_) loadImages();
+    const Mat4 world = transform().localToWorldMatrix();
+    const auto& slots = data_->slots();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const Sprite* image = images_[i].get();
+        if (!image) continue;
+        const AttachmentData& at = slots[i].attachment;
+        context.drawTexture(*image->texture(), image->region(), {at.width, at.height},
+                            {at.pivotX, at.pivotY}, world * skeleton_->attachmentFrame(slots[i]),
+                            color_);
+    }
+}
+
+Bounds SkeletonAnimation::bounds() const {
+    if (!skeleton_) return Renderer::bounds();
+    const Mat4 world = transform().localToWorldMatrix();
+    bool any = false;
+    Bounds box;
+    std::array<Vec2, 4> corners{};
+    for (const SlotData& slot : data_->slots()) {
+        if (!skeleton_->attachmentCorners(slot, corners)) continue;
+        for (Vec2 c : corners) {
+            Vec3 p(world * Vec4(c, 0.f, 1.f));
+            if (!any) box = Bounds{p, Vec3(0.f)};
+            box.encapsulate(p);
+            any = true;
+        }
+    }
+    return any ? box : Renderer::bounds();
+}
+
 void SkeletonAnimation::describe(nlohmann::json& out) const {
+    Renderer::describe(out);
     out["skeleton"] = data_ ? data_->source() : dataFile_;
     if (state_) out["animation"] = state_->currentName(0);
 }

@@ -8,8 +8,13 @@
 // track 0 with the loop flag, unless something was set on track 0 already. A file that fails to
 // load is logged and leaves an empty skeleton (every animation name is then unknown).
 // Copies (instantiate) share the loaded data and start afresh from the default animation.
-#include "platform/core/Component.h"
+//
+// Drawing: the slots' attachments in slot order as textured quads, in the renderer's sorting
+// layer and order, tinted by color(). Images are loaded (shared by path) at the first draw; a
+// missing image is logged once and its slot skipped.
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Renderer.h"
 #include "platform/skeleton/TrackEntry.h"
 
 #include <memory>
@@ -21,8 +26,9 @@ class AnimationState;
 class Skeleton;
 class SkeletonConstraint;
 class SkeletonData;
+class Sprite;
 
-class SkeletonAnimation : public Component {
+class SkeletonAnimation : public Renderer, public HasColor {
 public:
     SkeletonAnimation();
     explicit SkeletonAnimation(std::string dataFile, std::string defaultAnimation = {},
@@ -60,21 +66,31 @@ public:
     void registerConstraint(SkeletonConstraint* constraint);
     void unregisterConstraint(SkeletonConstraint* constraint);
 
+    Color color() const override { return color_; }
+    void setColor(const Color& c) override { color_ = c; }
+
     void awake() override;
     void start() override;
     void update() override;
+    void draw(RenderContext& context) override;
+    /// Box around the attachments as posed now.
+    Bounds bounds() const override;
     void describe(nlohmann::json& out) const override;
 
 private:
     void ensureLoaded();
     void unload();
+    void loadImages();
 
     std::string dataFile_;
     std::string defaultAnimation_;
     bool loop_ = false;
+    Color color_;
     std::shared_ptr<const SkeletonData> data_;
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
     std::vector<Ref<SkeletonConstraint>> constraints_;
     std::vector<SkeletonConstraint*> constraintScratch_;
+    std::vector<std::shared_ptr<Sprite>> images_;  // per slot; null where there is none
+    bool imagesLoaded_ = false;
 };
