@@ -1,7 +1,9 @@
 #pragma once
 // SkeletonAnimation: the component that plays a skeleton on its object. Each update() advances
-// the animation state by Time::deltaTime, poses the bones, then runs the registered
-// constraints. Bone coordinates are the object's local space.
+// the animation state by Time::deltaTime, poses the bones from the setup pose and the tracks,
+// then runs the registered constraints; so a bone changed from outside holds only until the
+// next update (change bones in a SkeletonConstraint). Bone coordinates are the object's local
+// space.
 //
 // Configure with the constructor or the setters before the first frame (the scene builder's
 // job): the skeleton file or data, and optionally a default animation that start() puts on

@@ -151,4 +151,16 @@ TEST_F(SkeletonAnimationTest, ConstraintRunsAfterPosingUntilDisabled) {
     step();
     EXPECT_EQ(bend->seenRotations.size(), 3u);
 }
+TEST_F(SkeletonAnimationTest, CopiedConstraintDrivesTheCopiedSkeleton) {
+    SkeletonAnimation* skeleton = makeSkeleton("wave", true);
+    auto* bend = Object::create("eyes", &skeleton->object())->addComponent<BendArm>();
+    Object* copy = Object::instantiate(skeleton->object());
+    auto* copiedSkeleton = copy->getComponent<SkeletonAnimation>();
+    auto* copiedBend = copy->child(0)->getComponent<BendArm>();
+    EXPECT_EQ(copiedBend->skeleton(), copiedSkeleton);
+    step();
+    EXPECT_EQ(bend->seenRotations.size(), 1u);  // each skeleton runs its own constraint once
+    EXPECT_EQ(copiedBend->seenRotations.size(), 1u);
+    EXPECT_NEAR(copiedSkeleton->skeleton().findBone("arm")->rotation, 10 + 90 * kFrame + 90, 1e-3f);
+}
 }  // namespace
