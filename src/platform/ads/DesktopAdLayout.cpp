@@ -8,13 +8,20 @@ namespace {
 Vec2 anchorOf(BannerView::Position position) {
     using P = BannerView::Position;
     switch (position) {
-        case P::Top: return {0.5f, 1.f};
-        case P::Bottom: return {0.5f, 0.f};
-        case P::TopLeft: return {0.f, 1.f};
-        case P::TopRight: return {1.f, 1.f};
-        case P::BottomLeft: return {0.f, 0.f};
-        case P::BottomRight: return {1.f, 0.f};
-        case P::Center: return {0.5f, 0.5f};
+        case P::Top:
+            return {0.5f, 1.f};
+        case P::Bottom:
+            return {0.5f, 0.f};
+        case P::TopLeft:
+            return {0.f, 1.f};
+        case P::TopRight:
+            return {1.f, 1.f};
+        case P::BottomLeft:
+            return {0.f, 0.f};
+        case P::BottomRight:
+            return {1.f, 0.f};
+        case P::Center:
+            return {0.5f, 0.5f};
     }
     return {0.5f, 0.5f};
 }

@@ -16,8 +16,7 @@ public:
 
     /// The banner's size in dp times the scale, placed flush with the screen edges its
     /// position names (centred on the others).
-    static Rect banner(AdSize size, BannerView::Position position, float deviceScale,
-                       Vec2i screen);
+    static Rect banner(AdSize size, BannerView::Position position, float deviceScale, Vec2i screen);
     /// The close control of a full-screen ad: a square in the top right corner, a tenth of the
     /// shorter screen side but at least 48 px, a quarter of its side away from the edges.
     static Rect closeControl(Vec2i screen);

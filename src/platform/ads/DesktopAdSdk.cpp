@@ -1,5 +1,6 @@
 #include "platform/ads/DesktopAdSdk.h"
 
+#include "platform/ads/DesktopAdPainter.h"
 #include "platform/ads/DesktopBannerView.h"
 #include "platform/ads/DesktopInterstitialAd.h"
 #include "platform/ads/DesktopMediationTestSuite.h"
@@ -7,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
 
 #include <algorithm>
 
@@ -34,9 +36,13 @@ std::shared_ptr<BannerView> DesktopAdSdk::createBanner(const std::string& adUnit
     return ad;
 }
 
-RewardedVideoAd& DesktopAdSdk::rewardedVideo() { return *rewarded_; }
+RewardedVideoAd& DesktopAdSdk::rewardedVideo() {
+    return *rewarded_;
+}
 
-MediationTestSuite& DesktopAdSdk::mediationTestSuite() { return *suite_; }
+MediationTestSuite& DesktopAdSdk::mediationTestSuite() {
+    return *suite_;
+}
 
 void DesktopAdSdk::afterSequences() {
     advance(Time::deltaTime());
@@ -51,7 +57,19 @@ void DesktopAdSdk::afterSequences() {
     if (input.mouseDown(0)) tap(input.mouse(), engine.screenSize());
 }
 
-void DesktopAdSdk::render() {}
+void DesktopAdSdk::render() {
+    RenderSystem* renderSystem = RenderSystem::current();
+    if (!renderSystem) return;
+    const Vec2i size = Engine::current().screenSize();
+    Screen now = screen(size);
+    if (now.empty()) return;
+    if (!painter_) painter_ = std::make_unique<DesktopAdPainter>();
+    // The overlay runs later in this frame, while the SDK (an engine system) is alive.
+    renderSystem->queueOverlay(kOverlayDepth,
+                               [this, now = std::move(now), size](RenderContext& ctx) {
+                                   painter_->paint(now, size, ctx);
+                               });
+}
 
 void DesktopAdSdk::prune() {
     auto gone = [](const auto& weak) {
@@ -140,6 +158,7 @@ DesktopAdSdk::Screen DesktopAdSdk::screen(Vec2i screenSize) const {
         out.fullScreen = Screen::FullScreen::Interstitial;
     } else if (rewarded_->house().state() == HouseAd::State::Showing) {
         out.fullScreen = Screen::FullScreen::RewardedVideo;
+        out.secondsToReward = rewarded_->secondsToReward();
     }
     if (out.fullScreen != Screen::FullScreen::None) {
         out.closeControl = DesktopAdLayout::closeControl(screenSize);

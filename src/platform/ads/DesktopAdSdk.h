@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class DesktopAdPainter;
 class DesktopBannerView;
 class DesktopInterstitialAd;
 class DesktopMediationTestSuite;
@@ -28,9 +29,16 @@ public:
         std::vector<DesktopAdLayout::Rect> banners;  // in creation order
         FullScreen fullScreen = FullScreen::None;
         DesktopAdLayout::Rect closeControl;  // meaningful while fullScreen is not None
+        float secondsToReward = 0;           // of the rewarded video on screen
         bool testSuite = false;
         std::vector<std::string> testSuiteLines;  // one line per ad unit
+        bool empty() const {
+            return banners.empty() && fullScreen == FullScreen::None && !testSuite;
+        }
     };
+
+    /// Overlay depth of the ads: above everything else the game draws.
+    static constexpr int kOverlayDepth = -1'000'000;
 
     /// `mainThread` (the engine's queue) must outlive the SDK and every ad it makes.
     DesktopAdSdk(DesktopAdsConfig config, MainThreadQueue& mainThread);
@@ -44,6 +52,7 @@ public:
     float deviceScale() const override { return config_.deviceScale; }
 
     void afterSequences() override;
+    /// Queues the ads on screen as an overlay of the running RenderSystem, if there is one.
     void render() override;
 
     /// Moves every load and the rewarded video's time on screen on by `dt` seconds.
@@ -67,4 +76,5 @@ private:
     std::vector<std::weak_ptr<DesktopBannerView>> banners_;
     std::shared_ptr<DesktopRewardedVideoAd> rewarded_;
     std::shared_ptr<DesktopMediationTestSuite> suite_;
+    std::unique_ptr<DesktopAdPainter> painter_;  // made on the first frame with ads on screen
 };

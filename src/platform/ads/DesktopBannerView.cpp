@@ -4,8 +4,11 @@
 
 DesktopBannerView::DesktopBannerView(std::string adUnitId, AdSize size, Position position,
                                      DesktopAdsConfig config, MainThreadQueue& mainThread)
-    : adUnitId_(std::move(adUnitId)), size_(size), position_(position),
-      config_(std::move(config)), house_("banner", mainThread) {}
+    : adUnitId_(std::move(adUnitId)),
+      size_(size),
+      position_(position),
+      config_(std::move(config)),
+      house_("banner", mainThread) {}
 
 void DesktopBannerView::loadAd(const AdRequest& request) {
     house_.load(request, adUnitId_, config_);

@@ -7,8 +7,8 @@
 
 class DesktopBannerView : public BannerView {
 public:
-    DesktopBannerView(std::string adUnitId, AdSize size, Position position,
-                      DesktopAdsConfig config, MainThreadQueue& mainThread);
+    DesktopBannerView(std::string adUnitId, AdSize size, Position position, DesktopAdsConfig config,
+                      MainThreadQueue& mainThread);
 
     const std::string& adUnitId() const override { return adUnitId_; }
     AdSize size() const override { return size_; }

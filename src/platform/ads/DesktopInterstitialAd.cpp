@@ -4,7 +4,8 @@
 
 DesktopInterstitialAd::DesktopInterstitialAd(std::string adUnitId, DesktopAdsConfig config,
                                              MainThreadQueue& mainThread)
-    : adUnitId_(std::move(adUnitId)), config_(std::move(config)),
+    : adUnitId_(std::move(adUnitId)),
+      config_(std::move(config)),
       house_("interstitial", mainThread) {}
 
 void DesktopInterstitialAd::loadAd(const AdRequest& request) {

@@ -2,8 +2,7 @@
 
 #include "platform/core/Log.h"
 
-DesktopRewardedVideoAd::DesktopRewardedVideoAd(DesktopAdsConfig config,
-                                               MainThreadQueue& mainThread)
+DesktopRewardedVideoAd::DesktopRewardedVideoAd(DesktopAdsConfig config, MainThreadQueue& mainThread)
     : config_(std::move(config)), house_("rewarded video", mainThread) {}
 
 void DesktopRewardedVideoAd::loadAd(const AdRequest& request, const std::string& adUnitId) {

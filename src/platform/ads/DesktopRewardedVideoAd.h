@@ -6,6 +6,8 @@
 #include "platform/ads/HouseAd.h"
 #include "platform/ads/RewardedVideoAd.h"
 
+#include <algorithm>
+
 class DesktopRewardedVideoAd : public RewardedVideoAd {
 public:
     DesktopRewardedVideoAd(DesktopAdsConfig config, MainThreadQueue& mainThread);
@@ -30,6 +32,10 @@ public:
     /// The unit of the last load; empty before the first.
     const std::string& adUnitId() const { return adUnitId_; }
     const HouseAd& house() const { return house_; }
+    /// Seconds of screen time left before the reward; 0 once earned.
+    float secondsToReward() const {
+        return rewarded_ ? 0.f : std::max(0.f, config_.rewardAfterSeconds - watched_);
+    }
 
 private:
     DesktopAdsConfig config_;

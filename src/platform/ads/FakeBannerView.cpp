@@ -2,8 +2,7 @@
 
 #include "platform/ads/FakeAdSdk.h"
 
-FakeBannerView::FakeBannerView(FakeAdSdk& sdk, std::string adUnitId, AdSize size,
-                               Position position)
+FakeBannerView::FakeBannerView(FakeAdSdk& sdk, std::string adUnitId, AdSize size, Position position)
     : sdk_(sdk), adUnitId_(std::move(adUnitId)), size_(size), position_(position) {}
 
 void FakeBannerView::loadAd(const AdRequest& request) {

@@ -38,7 +38,7 @@ public:
     bool loaded = false;
     bool onScreen = false;
     int loadCount = 0;
-    int showCount = 0;  // shows that put the video on screen
+    int showCount = 0;     // shows that put the video on screen
     std::string adUnitId;  // of the last load
     std::optional<AdRequest> lastRequest;
 

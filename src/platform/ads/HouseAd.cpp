@@ -8,7 +8,9 @@
 HouseAd::HouseAd(std::string kind, MainThreadQueue& mainThread)
     : kind_(std::move(kind)), mainThread_(mainThread) {}
 
-HouseAd::~HouseAd() { *alive_ = false; }
+HouseAd::~HouseAd() {
+    *alive_ = false;
+}
 
 void HouseAd::load(const AdRequest& request, const std::string& adUnitId,
                    const DesktopAdsConfig& config) {
@@ -68,13 +70,20 @@ void HouseAd::destroy() {
 
 const char* HouseAd::stateName(State state) {
     switch (state) {
-        case State::Idle: return "not loaded";
-        case State::Loading: return "loading";
-        case State::Loaded: return "loaded";
-        case State::Failed: return "failed to load";
-        case State::Showing: return "on screen";
-        case State::Closed: return "closed";
-        case State::Destroyed: return "destroyed";
+        case State::Idle:
+            return "not loaded";
+        case State::Loading:
+            return "loading";
+        case State::Loaded:
+            return "loaded";
+        case State::Failed:
+            return "failed to load";
+        case State::Showing:
+            return "on screen";
+        case State::Closed:
+            return "closed";
+        case State::Destroyed:
+            return "destroyed";
     }
     return "?";
 }

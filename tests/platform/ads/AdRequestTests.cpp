@@ -31,9 +31,9 @@ TEST(AdSize, AnchoredAdaptiveHeightFollowsWidthWithinBounds) {
     struct Case {
         int width, expectedWidth, expectedHeight;
     };
-    for (const Case& c : {Case{320, 320, 50}, Case{400, 400, 63}, Case{512, 512, 80},
-                          Case{576, 576, 90}, Case{1200, 1200, 90}, Case{100, 100, 50},
-                          Case{-5, 0, 50}}) {
+    for (const Case& c :
+         {Case{320, 320, 50}, Case{400, 400, 63}, Case{512, 512, 80}, Case{576, 576, 90},
+          Case{1200, 1200, 90}, Case{100, 100, 50}, Case{-5, 0, 50}}) {
         const AdSize s = AdSize::currentOrientationAnchoredAdaptive(c.width);
         EXPECT_EQ(s.width, c.expectedWidth) << c.width;
         EXPECT_EQ(s.height, c.expectedHeight) << c.width;

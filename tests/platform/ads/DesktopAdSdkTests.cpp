@@ -45,9 +45,9 @@ protected:
 
     std::size_t logCount(const std::string& part) {
         std::lock_guard lock(logMutex_);
-        return static_cast<std::size_t>(std::count_if(
-            log_.begin(), log_.end(),
-            [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+        return static_cast<std::size_t>(
+            std::count_if(log_.begin(), log_.end(),
+                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
     }
     /// One frame in which a finger goes down at `p` (screen pixels).
     void tapFrame(Vec2 p) {
@@ -152,7 +152,7 @@ TEST_F(DesktopAdSdkTest, NoEventAfterDestroy) {
     advance(kDelay + 0.1f);
     closing->show();
     static_cast<DesktopInterstitialAd&>(*closing).close();  // closed is queued...
-    closing->destroy();                                      // ...and dropped
+    closing->destroy();                                     // ...and dropped
     step(3);
     EXPECT_EQ(events, 0);
 }
@@ -212,9 +212,9 @@ TEST_F(DesktopAdSdkTest, BannerPlacementFollowsItsPosition) {
         P position;
         float x, y;
     };
-    for (const Case& c : {Case{P::TopRight, 800, 400}, Case{P::TopLeft, 0, 400},
-                          Case{P::Top, 400, 400}, Case{P::Bottom, 400, 0},
-                          Case{P::BottomRight, 800, 0}, Case{P::Center, 400, 200}}) {
+    for (const Case& c :
+         {Case{P::TopRight, 800, 400}, Case{P::TopLeft, 0, 400}, Case{P::Top, 400, 400},
+          Case{P::Bottom, 400, 0}, Case{P::BottomRight, 800, 0}, Case{P::Center, 400, 200}}) {
         const auto r = DesktopAdLayout::banner(size, c.position, 2.f, screen);
         EXPECT_EQ(r, (DesktopAdLayout::Rect{c.x, c.y, 200, 100})) << static_cast<int>(c.position);
     }
@@ -233,8 +233,7 @@ TEST_F(DesktopAdSdkTest, EveryRequestLogsItsChildDirectedFlag) {
 
     EXPECT_EQ(logCount("interstitial load requested, child-directed treatment: true"), 2u);
     EXPECT_EQ(logCount("banner load requested, child-directed treatment: false"), 1u);
-    EXPECT_EQ(logCount("rewarded video load requested, child-directed treatment: unspecified"),
-              1u);
+    EXPECT_EQ(logCount("rewarded video load requested, child-directed treatment: unspecified"), 1u);
     EXPECT_EQ(logCount("mediation test suite opened, child-directed treatment: true"), 1u);
     EXPECT_EQ(logCount("unit/"), 0u);  // unit ids belong to the publisher's account
 }

@@ -8,7 +8,9 @@
 
 namespace {
 
-AdRequest childRequest() { return AdRequest::Builder().tagForChildDirectedTreatment(true).build(); }
+AdRequest childRequest() {
+    return AdRequest::Builder().tagForChildDirectedTreatment(true).build();
+}
 
 TEST(FakeAdSdk, InterstitialLoadShowCloseIsScriptedAndRecorded) {
     FakeAdSdk sdk;
