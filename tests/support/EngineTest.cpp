@@ -13,7 +13,12 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() { engine_.reset(); }
 
 void EngineTest::step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->frame();
+    for (int i = 0; i < frames; ++i) {
+        engine_->frame([this](Input& input) {
+            pollInput(input);
+            return true;
+        });
+    }
 }
 
 void EngineTest::advance(float seconds) {

@@ -22,6 +22,8 @@ protected:
 
     /// Builds the engine; subclasses may add systems in onEngineCreated().
     virtual void onEngineCreated(Engine&) {}
+    /// Phase 1 of every frame step() runs: feed the frame's input here.
+    virtual void pollInput(Input&) {}
 
     std::unique_ptr<Engine> engine_;
 };
