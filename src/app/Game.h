@@ -1,0 +1,28 @@
+#pragma once
+// The host of the play scene's screens: one child object per screen, exactly one active.
+// It collects the controllers of its children on its first frame and opens screen 0.
+// Screens 0 (opening) and 1 (hub) switch the music; the mini-games keep what was playing.
+#include "app/MinigameBaseController.h"
+
+#include <vector>
+
+namespace Model {
+class MusicManager;
+}
+
+class Game : public Component {
+public:
+    static constexpr int MINIGAME_MAIN = 0;
+    static constexpr int MINIGAME_PUZZLE = 1;
+    static constexpr int MINIGAME_RUNNER = 2;
+
+    /// Entry i is the controller on child i (empty when that child has none).
+    std::vector<Ref<MinigameBaseController>> gameControllers;
+    Ref<MinigameBaseController> actualGameController;
+    Ref<Model::MusicManager> MusicC;
+    /// Index of the active screen for the whole process; -1 at start.
+    static int game;
+
+    void start() override;
+    void selectGame(int game);
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The opening screen: a play button that tints while pressed and opens the hub (wired in the
+// scene to pressedBtn / releaseBtn / Game::selectGame(1)).
+#include "app/MinigameBaseController.h"
+
+class SpriteRenderer;
+
+class GameControllerPlay : public MinigameBaseController {
+public:
+    void Init() override { object().setActive(true); }
+    void Restart() override {}
+    void Exit() override { object().setActive(false); }
+
+    void pressedBtn(SpriteRenderer* btn);
+    void releaseBtn(SpriteRenderer* btn);
+};

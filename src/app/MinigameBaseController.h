@@ -1,0 +1,18 @@
+#pragma once
+// The contract of every screen of the play scene:
+//   Init    activates the controller's own object (the host never does), shows the screen's exit
+//           button, resets the screen and starts its timed sequences;
+//   Exit    hides the exit button, stops the screen's sequences, destroys what the screen spawned
+//           and deactivates the controller's own object; afterwards the screen gets no touches;
+//   Restart brings the screen back to its starting state (may do nothing).
+#include "platform/core/Component.h"
+
+class MinigameBaseController : public Component {
+public:
+    /// Optional panel that belongs to the screen (only GameControllerMainTest uses it).
+    Ref<Object> minigamePanel;
+
+    virtual void Init() = 0;
+    virtual void Restart() = 0;
+    virtual void Exit() = 0;
+};

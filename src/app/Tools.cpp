@@ -1,0 +1,176 @@
+#include "app/Tools.h"
+
+#include "platform/android/AndroidActivity.h"
+#include "platform/android/AndroidBridge.h"
+#include "platform/android/AndroidPackageManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/services/Http.h"
+#include "platform/services/Platform.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+
+namespace Helpers {
+
+void Tools::PrintException(const std::string& error) {
+    Log::error("{}", error);
+    Engine::current().requestQuit();
+}
+
+namespace {
+void eraseAll(std::string& s, std::string_view what) {
+    for (auto pos = s.find(what); pos != std::string::npos; pos = s.find(what)) s.erase(pos, what.size());
+}
+
+int parseByte(const std::string& s, std::size_t at) {
+    // Two hex digits; white space around them is allowed, nothing else.
+    std::string part = s.substr(at, 2);
+    std::size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(part, &used, 16);
+    } catch (const std::exception&) {
+        throw std::invalid_argument("hexToColor: '" + s + "' is not a hexadecimal colour");
+    }
+    for (std::size_t k = used; k < part.size(); ++k) {
+        if (!std::isspace(static_cast<unsigned char>(part[k]))) {
+            throw std::invalid_argument("hexToColor: '" + s + "' is not a hexadecimal colour");
+        }
+    }
+    if (part.find_first_of("+-") != std::string::npos || value < 0 || value > 255) {
+        throw std::invalid_argument("hexToColor: '" + s + "' is not a hexadecimal colour");
+    }
+    return value;
+}
+}  // namespace
+
+Color Tools::hexToColor(std::string hex) {
+    eraseAll(hex, "0x");
+    eraseAll(hex, "#");
+    if (hex.size() < 6) throw std::invalid_argument("hexToColor: '" + hex + "' is too short");
+    const int r = parseByte(hex, 0);
+    const int g = parseByte(hex, 2);
+    const int b = parseByte(hex, 4);
+    const int a = hex.size() == 8 ? parseByte(hex, 6) : 255;
+    return Color::rgba8(r, g, b, a);
+}
+
+float Tools::AngleBetweenVector2(Vec2 vec1, Vec2 vec2) {
+    const Vec2 d = vec2 - vec1;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len == 0) return 0;
+    const float cosine = std::clamp(d.x / len, -1.f, 1.f);
+    const float unsignedAngle = std::acos(cosine) * 180.f / 3.14159265358979f;
+    return vec2.y < vec1.y ? -unsignedAngle : unsignedAngle;
+}
+
+std::string Tools::FirstLetterToUpper(const std::string& str) {
+    std::string out = str;
+    if (out.size() < 2) {
+        for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return out;
+    }
+    out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+std::vector<int> Tools::GenerateConsecutiveNumbers(int init, int end) {
+    std::vector<int> out;
+    const int step = end < init ? -1 : 1;
+    for (int v = init; v != end; v += step) out.push_back(v);
+    return out;
+}
+
+void Tools::ShuffleNumbers(std::vector<int>& numbers) {
+    const int n = static_cast<int>(numbers.size());
+    for (int i = 0; i < n; ++i) {
+        const int j = Random::range(i, n);
+        std::swap(numbers[i], numbers[j]);
+    }
+}
+
+std::string Tools::RemoveDiacritics(const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) {
+        Log::error("RemoveDiacritics: no Unicode normaliser ({})", u_errorName(status));
+        return text;
+    }
+    const icu::UnicodeString decomposed = nfd->normalize(icu::UnicodeString::fromUTF8(text), status);
+    icu::UnicodeString kept;
+    for (int32_t i = 0; i < decomposed.length();) {
+        const UChar32 c = decomposed.char32At(i);
+        if (u_charType(c) != U_NON_SPACING_MARK) kept.append(c);
+        i += U16_LENGTH(c);
+    }
+    const icu::UnicodeString composed = nfc->normalize(kept, status);
+    if (U_FAILURE(status)) {
+        Log::error("RemoveDiacritics: normalising failed ({})", u_errorName(status));
+        return text;
+    }
+    std::string out;
+    composed.toUTF8String(out);
+    return out;
+}
+
+void Tools::PrintIntArray(const std::vector<int>& n) {
+    for (int v : n) Log::info("{}", v);
+}
+
+bool Tools::checkPackageAppIsPresent(std::string_view package) {
+    auto activity = Platform::get().android().currentActivity();
+    for (const AndroidPackageInfo& info : activity->getPackageManager().getInstalledPackages(0)) {
+        if (info.packageName == package) return true;
+    }
+    return false;
+}
+
+bool Tools::internetNetworkAvailable() {
+    constexpr std::size_t kBuffer = 80;
+    std::string text;
+    try {
+        const Settings& settings = Platform::get().settings();
+        const HttpResponse response = Platform::get().http().probe(settings.probeAddress, kBuffer);
+        if (response.error.empty() && response.status >= 200 && response.status <= 298) {
+            // The whole buffer counts, unfilled entries too (they hold '\0').
+            text = response.text().substr(0, kBuffer);
+            text.resize(kBuffer, '\0');
+        }
+        return !text.empty() && text.find(settings.probeMarker) != std::string::npos;
+    } catch (const std::exception& e) {
+        Log::warn("connectivity probe failed: {}", e.what());
+        return false;
+    }
+}
+
+bool Tools::lineIntersection(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4, Vec2& intersection) {
+    const Vec2 a = p2 - p1;
+    const Vec2 b = p3 - p4;
+    const Vec2 c = p1 - p3;
+    auto outside = [](float p1c, float p2c, float p3c, float p4c, float bc) {
+        const float low = std::min(p1c, p2c);
+        const float high = std::max(p1c, p2c);
+        return bc > 0 ? (high < p4c || p3c < low) : (high < p3c || p4c < low);
+    };
+    if (outside(p1.x, p2.x, p3.x, p4.x, b.x)) return false;
+    if (outside(p1.y, p2.y, p3.y, p4.y, b.y)) return false;
+    const float f = a.y * b.x - a.x * b.y;
+    const float d = b.y * c.x - b.x * c.y;
+    if (f > 0 ? (d < 0 || d > f) : (d > 0 || d < f)) return false;
+    const float e = a.x * c.y - a.y * c.x;
+    if (f > 0 ? (e < 0 || e > f) : (e > 0 || e < f)) return false;
+    if (f == 0) return false;
+    intersection = {p1.x + a.x * d / f, p1.y + a.y * d / f};
+    return true;
+}
+
+}  // namespace Helpers

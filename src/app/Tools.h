@@ -1,0 +1,38 @@
+#pragma once
+// Stateless helpers shared by the whole game.
+#include "platform/core/Math.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Helpers {
+
+class Tools {
+public:
+    Tools() = delete;
+
+    /// Logs the error and asks the application to quit.
+    static void PrintException(const std::string& error);
+    /// "RRGGBB" or "RRGGBBAA", alone, after "#" or after a lower-case "0x". Throws
+    /// std::invalid_argument for fewer than six digits left or non-hexadecimal characters.
+    static Color hexToColor(std::string hex);
+    /// Degrees between +x and the direction vec1 -> vec2; negative when vec2 is lower.
+    static float AngleBetweenVector2(Vec2 vec1, Vec2 vec2);
+    static std::string FirstLetterToUpper(const std::string& str);
+    /// init, init±1, ... up to but not including end.
+    static std::vector<int> GenerateConsecutiveNumbers(int init, int end);
+    /// Fisher-Yates over the engine's random source, in place.
+    static void ShuffleNumbers(std::vector<int>& numbers);
+    /// NFD, drop non-spacing marks, NFC: "ó" -> "o"; "ø" stays.
+    static std::string RemoveDiacritics(const std::string& text);
+    static void PrintIntArray(const std::vector<int>& n);
+    /// Whether the device has an app with that package id installed.
+    static bool checkPackageAppIsPresent(std::string_view package);
+    /// Synchronous probe of the settings' probe address; blocks the calling thread.
+    static bool internetNetworkAvailable();
+    /// Whether segment p1-p2 crosses p3-p4 (touching ends count); writes the crossing point.
+    static bool lineIntersection(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4, Vec2& intersection);
+};
+
+}  // namespace Helpers

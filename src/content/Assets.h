@@ -1,0 +1,19 @@
+#pragma once
+// Loading what the scenes reference, by resource path without extension under assets/
+// ("art/insects/ladybug", "audio/tap"). A missing file is logged and gives an empty handle, so a
+// scene with a missing asset still runs.
+#include <memory>
+#include <string>
+
+class AudioClip;
+class Sprite;
+
+namespace content {
+
+/// Pivot (0.5, 0.5) unless given; 100 pixels per unit.
+std::shared_ptr<Sprite> sprite(const std::string& path, float pivotX = 0.5f, float pivotY = 0.5f);
+std::shared_ptr<AudioClip> clip(const std::string& path);
+/// The file of a resource path (with its extension), or empty when there is none.
+std::string file(const std::string& path);
+
+}  // namespace content

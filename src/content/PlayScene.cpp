@@ -1,0 +1,102 @@
+#include "content/PlayScene.h"
+
+#include "app/Game.h"
+#include "audio/MusicManager.h"
+#include "content/Assets.h"
+#include "content/HubPlaceholder.h"
+#include "content/OpeningScreen.h"
+#include "content/SceneKit.h"
+#include "input/TouchEvent.h"
+#include "input/TouchHandlerExtended.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+
+namespace {
+
+Object* hamster(ScreenContext& c) { return buildPlaceholderScreen(c, "Hamster"); }
+Object* insects(ScreenContext& c) { return buildPlaceholderScreen(c, "Insects"); }
+Object* instruments(ScreenContext& c) { return buildPlaceholderScreen(c, "Instruments"); }
+Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
+Object* toolbox(ScreenContext& c) { return buildPlaceholderScreen(c, "Toolbox"); }
+Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
+
+/// Selects a screen one frame after the host opened screen 0 (the --screen developer flag).
+class ScreenSelector : public Component {
+public:
+    ScreenSelector(Ref<Game> game, int screen) : game_(game), screen_(screen) {}
+    void start() override { startSequence("select", select()); }
+
+private:
+    Sequence select() {
+        co_await nextFrame();
+        if (game_) game_->selectGame(screen_);
+        Object::destroy(this);
+    }
+    Ref<Game> game_;
+    int screen_;
+};
+
+Object* makeExitButton(Object& screen, Ref<Game> game) {
+    Object* exit = content::spriteObject("ExitButton-" + screen.name(), &screen, "art/common/exit",
+                                         {-7.9f, 4.0f, 0}, "UI", 10);
+    content::fitBoxCollider(*exit);
+    exit->addComponent<TouchEvent>()->onTouchClick.add([game] {
+        if (game) game->selectGame(1);
+    });
+    return exit;
+}
+
+void makeMusic(Model::MusicManager*& out) {
+    Object* o = Object::create("[Music]");
+    o->setActive(false);  // the player reads its source when it wakes
+    auto* source = o->addComponent<AudioSource>();
+    source->setPlayOnAwake(false);
+    auto opening = content::clip("audio/music-opening");
+    source->setClip(opening);
+    source->setVolume(0.6f);
+    auto* music = o->addComponent<Model::MusicManager>();
+    music->tracks = {opening, content::clip("audio/music-hub")};
+    o->setActive(true);
+    out = music;
+}
+
+}  // namespace
+
+const std::array<ScreenEntry, 8> kScreens{{
+    {"Opening", "", &buildOpeningScreen},
+    {"Hub", "", &buildHubPlaceholder},
+    {"Hamster", "art/hub/icon-hamster", &hamster},
+    {"Insects", "art/hub/icon-insects", &insects},
+    {"Instruments", "art/hub/icon-instruments", &instruments},
+    {"Drawing", "art/hub/icon-drawing", &drawing},
+    {"Toolbox", "art/hub/icon-toolbox", &toolbox},
+    {"Telescope", "art/hub/icon-telescope", &telescope},
+}};
+
+void buildPlayScene(Scene&, const PlaySceneOptions& options) {
+    if (RenderSystem* render = RenderSystem::current()) {
+        render->sortingLayers().set({"Background", "Default", "Foreground", "UI"});
+    }
+    Object* cameraObject = Object::create("Main Camera");
+    cameraObject->setTag("MainCamera");
+    cameraObject->transform().setPosition({0, 0, -10});
+    cameraObject->addComponent<Camera>()->setOrthographicSize(5.f);
+
+    TouchHandlerExtended::Init();
+
+    Model::MusicManager* music = Model::MusicManager::instance.get();
+    if (!music) makeMusic(music);
+
+    Object* host = Object::create("Game");
+    host->setActive(false);  // screens are built first; the host starts with all of them
+    auto* game = host->addComponent<Game>();
+    game->MusicC = music;
+    Ref<Game> gameRef(game);
+    ScreenContext context{*host, *game, [gameRef](Object& screen) { return makeExitButton(screen, gameRef); }};
+    for (const ScreenEntry& entry : kScreens) entry.build(context);
+    host->setActive(true);
+
+    if (options.screen >= 0) Object::create("[ScreenSelector]")->addComponent<ScreenSelector>(gameRef, options.screen);
+}

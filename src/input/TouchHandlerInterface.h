@@ -1,0 +1,30 @@
+#pragma once
+// Base of touchable scene objects: registers with the global dispatcher on its first frame and
+// leaves it when destroyed. `fingerIds` lists the fingers that some receiver holds; it is shared
+// by all receivers for the whole process.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+#include <vector>
+
+class TouchHandlerInterface : public Component {
+public:
+    static std::vector<int> fingerIds;
+    int actualTouchFingerId = -1;
+
+    virtual void onTouchBegan(int touchFingerId, Vec2 touchPosition) = 0;
+    virtual void ontouchStationary(int touchFingerId, Vec2 touchPosition) = 0;
+    virtual void onTouchMoved(int touchFingerId, Vec2 touchPosition) = 0;
+    virtual void onTouchEnded(int touchFingerId, Vec2 touchPosition) = 0;
+    virtual void onTouchPressed(int touchFingerId, Vec2 touchPosition) = 0;
+
+    /// First-frame step; a subclass with first-frame work of its own calls this first.
+    void start() override;
+    void onDestroy() override;
+
+    /// True when a UI ray cast at the current pointer hits at least one element.
+    static bool isPointerOverUIObject();
+
+    static bool holdsFinger(int fingerId);
+    static void releaseFinger(int fingerId);
+};

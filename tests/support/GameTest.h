@@ -1,0 +1,52 @@
+#pragma once
+// A fresh headless engine per test with every engine system the game uses (platform services
+// with test doubles and a data folder of the test's own, tweens, physics, audio without a
+// device, rendering without a window, UI events, collider presses), a main camera (orthographic
+// size 5 at 1280x720), and the game's class-level statics reset. Input is given in world
+// coordinates and reaches the engine in the next frame, as a device would deliver it.
+#include "support/EngineTest.h"
+
+#include <filesystem>
+#include <vector>
+
+class Camera;
+class Scene;
+struct PlaySceneOptions;
+
+class GameTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void onEngineCreated(Engine& engine) override;
+
+    /// Builds the play scene (as the executable does) and runs its first frame.
+    void loadPlayScene(const PlaySceneOptions& options);
+    void loadPlayScene();
+
+    // Touches at world points; `finger` is the device's id (the engine numbers fingers itself).
+    void touchDown(Vec2 world, int finger = 0);
+    void touchMove(Vec2 world, int finger = 0);
+    void touchUp(Vec2 world, int finger = 0);
+    void touchCancel(int finger = 0);
+    /// Down, one frame, up, one frame.
+    void tap(Vec2 world, int finger = 0);
+    void mouseDown(Vec2 world);
+    void mouseMove(Vec2 world);
+    void mouseUp(Vec2 world);
+
+    Camera& camera();
+    Vec2 toScreen(Vec2 world);
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+private:
+    struct PendingInput {
+        enum class Kind { Down, Move, Up, Cancel, MouseDown, MouseMove, MouseUp } kind;
+        int finger;
+        Vec2 screen;
+    };
+    void pollInput(Input& input) override;
+
+    std::vector<PendingInput> pending_;
+    std::filesystem::path dataDir_;
+    Camera* camera_ = nullptr;
+};
