@@ -1,0 +1,98 @@
+#pragma once
+// Owns every tween of the engine in a pool of slots and advances them once a frame, after
+// sequences resume (frame phase 7). Handles (Tween) name slots by index and generation; a killed
+// tween's generation moves on at once, so old handles go stale at once.
+//
+// Invariants: the list being walked never changes during a pass. Tweens made during a pass wait
+// in `pending_`; killed ones are only flagged and leave the list (their slot and callbacks freed)
+// after the pass. Slots, lists and the free list keep their storage, so a steady frame allocates
+// nothing. Main thread only.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Handle.h"
+#include "platform/tween/ChunkedArray.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenExtras.h"
+#include "platform/tween/TweenSlot.h"
+
+struct Clock;
+
+class TweenManager : public EngineSystem {
+  public:
+    TweenManager();
+    ~TweenManager() override;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    /// The running engine's manager, or nullptr (no engine, or none added).
+    static TweenManager* find();
+    /// As find(), but throws std::logic_error when there is none.
+    static TweenManager& current();
+
+    void afterSequences() override;
+    /// One pass with the clock's frame: tweens made or restarted in this clock frame wait for
+    /// the next one.
+    void update(const Clock& clock);
+
+    /// Tweens not killed (paused and finished-but-kept ones included).
+    std::size_t activeCount() const;
+    void killAll(bool complete = false);
+
+    // --- for Tween and the tween:: functions -------------------------------------------------
+    /// A new playing tween; `target` must resolve unless `type` is None.
+    Tween create(TweenKind kind, HandleId target, TweenTargetType type, float duration);
+    /// The slot of a live tween, or nullptr for a null or stale handle.
+    TweenSlot* slot(const Tween& t);
+    const TweenSlot* slot(const Tween& t) const;
+    TweenExtras& extras(const Tween& t) { return extras_[t.index()]; }
+    void restart(const Tween& t, bool includeDelay);
+    /// Reads the start values now and swaps them with the given ones (Tween::from).
+    void startFrom(const Tween& t);
+    void kill(const Tween& t, bool complete);
+    int killTarget(HandleId target, bool complete);
+    int killId(std::int64_t key, bool complete);
+    bool isTweening(HandleId target) const;
+    /// Id keys: ints map to themselves, strings to interned keys above the int range.
+    static std::int64_t idKey(int id) { return id; }
+    std::int64_t internId(std::string_view id);
+    /// The key of a string id seen before.
+    std::optional<std::int64_t> findId(std::string_view id) const;
+
+  private:
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+
+    void step(std::uint32_t i, float dt, float unscaledDt);
+    /// Runs the cycle ends that `time` has passed, then applies the value at `time`.
+    void advance(std::uint32_t i, void* target);
+    void applyAt(std::uint32_t i, void* target, float progress);
+    bool startUp(std::uint32_t i);
+    void completeNow(std::uint32_t i);
+    /// Calls a callback from the slot, moved out while it runs (so it may kill or restart its
+    /// own tween); exceptions are logged with the target's name.
+    void invoke(std::uint32_t i, Tween::Callback TweenExtras::*which);
+    void killSlot(std::uint32_t i);
+    void compact();
+    std::string describeTarget(std::uint32_t i) const;
+    void* resolve(const TweenSlot& s) const;
+    bool sameRun(std::uint32_t i, std::uint32_t generation, std::uint16_t version) const;
+
+    // Chunked, so a slot stays put while a setter or callback it runs makes new tweens.
+    ChunkedArray<TweenSlot> slots_;
+    ChunkedArray<TweenExtras> extras_;
+    std::vector<std::uint32_t> active_;   // walked by the pass, in creation order
+    std::vector<std::uint32_t> pending_;  // made since the last pass
+    std::vector<std::uint32_t> free_;
+    std::unordered_map<std::string, std::int64_t, StringHash, std::equal_to<>> ids_;
+    std::uint32_t frame_ = 0;  // clock frame of the running pass
+};
