@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,20 @@ std::filesystem::path installConfig(const AudioDevice::Config& config) {
     }
     setenv("ALSOFT_CONF", pattern.c_str(), 1);
     return pattern;
+}
+
+// alsa-lib prints a screenful to stderr when there is no sound card; our one log line says so
+// instead. OpenAL Soft loads alsa-lib itself, so it is reached by name, without linking it; where
+// there is none (Android) this does nothing. The library stays loaded for the handler's sake.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaErrors() {
+    using SetHandler = int (*)(decltype(&ignoreAlsaError));
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&ignoreAlsaError);
+    }
 }
 
 void removeConfig(const std::filesystem::path& path) {
@@ -151,6 +166,7 @@ AudioDevice::AudioDevice(Config config) : config_(config) {
     }
     if (liveGeneration != 0) throw std::logic_error("only one AudioDevice may be open at a time");
     const std::filesystem::path configFile = installConfig(config_);
+    if (config_.mode == Mode::Output) silenceAlsaErrors();
     backend_ = config_.mode == Mode::Output ? Backend::openOutput(config_)
                                             : Backend::openLoopback(config_);
     removeConfig(configFile);
