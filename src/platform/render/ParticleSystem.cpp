@@ -42,8 +42,13 @@ ParticleSystem::ParticleSystem() = default;
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Renderer(other), settings_(other.settings_), sprite_(other.sprite_) {}
 
-void ParticleSystem::onRendererEnable() {
+void ParticleSystem::start() {
+    started_ = true;
     if (settings_.playOnAwake) play();
+}
+
+void ParticleSystem::onRendererEnable() {
+    if (started_ && settings_.playOnAwake) play();
 }
 
 void ParticleSystem::play() {

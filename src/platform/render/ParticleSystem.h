@@ -30,7 +30,9 @@ public:
     struct Settings {
         float duration = 5;
         bool looping = true;
-        bool playOnAwake = true;  // plays whenever it becomes enabled
+        /// Plays at the start of its first frame (so settings made right after adding the
+        /// component count) and whenever it is enabled again.
+        bool playOnAwake = true;
         Range startLifetime{5};
         Range startSpeed{5};
         Range startSize{1};
@@ -84,6 +86,7 @@ public:
     /// Seconds into the current cycle.
     float time() const { return time_; }
 
+    void start() override;
     void update() override;
     void draw(RenderContext& context) override;
     Bounds bounds() const override;
@@ -105,6 +108,7 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     bool fresh_ = false;  // played and not stepped yet
+    bool started_ = false;
     float time_ = 0;
     float emitDebt_ = 0;
     std::vector<RenderVertex> vertices_;

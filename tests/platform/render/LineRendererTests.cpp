@@ -78,5 +78,5 @@ TEST(LineMesh, RepeatedPointsCollapse) {
     mesh.build({{0, 0}, {0, 0}}, {});
     EXPECT_TRUE(mesh.vertices.empty());
     mesh.build({{0, 0}, {0, 0}, {1, 0}}, {});
-    EXPECT_EQ(mesh.indices.size(), 6u);  // one quad, no join at a repeated point
+    EXPECT_EQ(mesh.indices.size(), 12u);  // one segment (two halves), no join at a repeated point
 }

@@ -23,10 +23,10 @@ protected:
 
 TEST_F(ParticleSystemTest, BurstsLifetimeAndTheEndOfPlay) {
     auto* ps = make();
-    ASSERT_TRUE(ps->isPlaying());  // played on enable
-    EXPECT_EQ(ps->particleCount(), 0u);
+    EXPECT_FALSE(ps->isPlaying());
     step();
-    EXPECT_EQ(ps->particleCount(), 5u);  // the burst at time 0, in the first step
+    ASSERT_TRUE(ps->isPlaying());  // played at its start
+    EXPECT_EQ(ps->particleCount(), 5u);  // with the burst at time 0, in the same first step
     advance(0.3f);
     EXPECT_EQ(ps->particleCount(), 8u);
     for (const auto& p : ps->particles()) {
