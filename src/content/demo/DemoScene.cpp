@@ -1,0 +1,111 @@
+#include "content/demo/DemoScene.h"
+
+#include "content/demo/BurstTimer.h"
+#include "content/demo/PointerFollower.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/tween/Tween.h"
+
+#include <cmath>
+
+namespace fs = std::filesystem;
+
+namespace {
+SpriteRenderer* sprite(const char* name, const fs::path& file, Vec3 at, const char* layer, int order,
+                       Object* parent = nullptr) {
+    Object* o = Object::create(name, parent);
+    o->transform().setPosition(at);
+    auto* r = o->addComponent<SpriteRenderer>(Sprite::load(file.string()));
+    r->setSortingLayerName(layer);
+    r->setSortingOrder(order);
+    return r;
+}
+}  // namespace
+
+void DemoScene::registerScene(SceneManager& scenes, int buildIndex, const fs::path& assets) {
+    scenes.registerScene(buildIndex, "Demo", [assets](Scene&) { build(assets); });
+}
+
+void DemoScene::build(const fs::path& assets) {
+    const fs::path art = assets / "art" / "demo";
+
+    Object* camObject = Object::create("Main Camera");
+    camObject->setTag("MainCamera");
+    camObject->transform().setPosition({0, 0, -10});
+    auto* cam = camObject->addComponent<Camera>();
+    cam->setOrthographicSize(3.6f);  // 720 pixels of art at 100 pixels per unit
+    cam->setBackgroundColor(Color::rgba8(126, 200, 242));
+
+    // Background layer: the sky and hills; Default layer: the scene; Foreground: clouds in front.
+    sprite("Background", art / "background.png", {0, 0, 0}, "Background", 0);
+    sprite("Tree", art / "tree.png", {-4.2f, -1.2f, 0}, "Default", 0);
+    sprite("Cloud", art / "cloud.png", {-3.6f, 0.4f, 0}, "Foreground", 0);
+    sprite("Cloud (2)", art / "cloud.png", {3.4f, 2.4f, 0}, "Foreground", 0);
+
+    // A star gliding back and forth and a present that shakes now and then.
+    auto* star = sprite("Star", art / "star.png", {-1.5f, 2.2f, 0}, "Default", 2);
+    tween::moveX(star->transform(), 1.5f, 2.f).ease(Ease::InOutSine).loops(-1, LoopType::Yoyo);
+    tween::rotate(star->transform(), {0, 0, 360}, 4.f, RotateMode::FastBeyond360)
+        .ease(Ease::Linear)
+        .loops(-1, LoopType::Incremental);
+    auto* present = sprite("Present", art / "present.png", {1.8f, -2.2f, 0}, "Default", 2);
+    tween::shakeRotation(present->transform(), 0.8f, Vec3(0, 0, 25), 12).delay(1.f).loops(-1, LoopType::Restart);
+
+    // A rainbow-coloured path with round joins and caps.
+    Object* pathObject = Object::create("Path");
+    auto* path = pathObject->addComponent<LineRenderer>();
+    std::vector<Vec3> points;
+    for (int i = 0; i <= 8; ++i) {
+        const float x = -2.5f + 0.75f * float(i);
+        points.push_back({x, -0.6f + 0.35f * std::sin(float(i) * 1.3f), 0});
+    }
+    path->setPositions(points);
+    path->setStartWidth(0.28f);
+    path->setEndWidth(0.12f);
+    path->setStartColor(Color::rgba8(255, 120, 80));
+    path->setEndColor(Color::rgba8(90, 120, 255));
+    path->setNumCornerVertices(6);
+    path->setNumCapVertices(8);
+    path->setSortingOrder(1);
+
+    // Fireworks on a timer.
+    Object* fireworks = Object::create("Fireworks");
+    auto* ps = fireworks->addComponent<ParticleSystem>();
+    auto& s = ps->settings();
+    s.playOnAwake = false;
+    s.looping = false;
+    s.duration = 0.2f;
+    s.rateOverTime = 0;
+    s.bursts = {{0.f, 40, 60}};
+    s.startLifetime = {0.8f, 1.4f};
+    s.startSpeed = {1.5f, 3.5f};
+    s.startSize = {0.12f, 0.25f};
+    s.startColor = Color::rgba8(255, 230, 120);
+    s.spread = 360;
+    s.gravityModifier = 0.3f;
+    s.sizeEnd = 0.3f;
+    s.colorEnd = Color(1.f, 0.5f, 0.8f, 0.f);
+    ps->setSortingLayerName("Foreground");
+    ps->setSortingOrder(5);
+    auto* timer = fireworks->addComponent<BurstTimer>();
+    timer->areaCentre = {1.f, 1.2f};
+    timer->areaHalfSize = {3.5f, 1.2f};
+
+    Object* title = Object::create("Title");
+    title->transform().setPosition({0, 3.0f, 0});
+    auto* text = title->addComponent<TextMesh>();
+    text->setText("Bramblecove");
+    text->setFontSize(56);
+    text->setColor(Color::rgba8(70, 40, 110));
+    text->setSortingLayerName("Foreground");
+    text->setSortingOrder(10);
+
+    auto* butterfly = sprite("Butterfly", art / "butterfly.png", {0, 0, 0}, "Foreground", 20);
+    butterfly->object().addComponent<PointerFollower>();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A resizable SDL2 window with a vsynced renderer that every frame is drawn to. Mouse events
+// feed the mouse state (the development build's stand-in for a finger); touch events feed
+// fingers, so the mouse events SDL makes from touches are dropped. Going to the background
+// pauses the engine; a resize changes its screen size.
+#include "platform/backend/Backend.h"
+#include "platform/core/Math.h"
+
+#include <memory>
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+class Engine;
+class RenderSystem;
+class RenderTarget;
+
+class DesktopBackend : public Backend {
+public:
+    /// Opens the window; throws std::runtime_error when SDL cannot.
+    DesktopBackend(Engine& engine, RenderSystem& render, Vec2i size, bool fullscreen);
+    ~DesktopBackend() override;
+
+    bool pollEvents(Input& input) override;
+    /// Applies one event (pollEvents' work; tests feed synthetic events).
+    bool handle(const SDL_Event& e, Input& input);
+
+private:
+    void updateScreenSize();
+    Vec2 toScreen(float windowX, float windowY) const;
+
+    Engine& engine_;
+    RenderSystem& render_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<RenderTarget> target_;
+    Vec2 pixelsPerPoint_{1.f};
+};

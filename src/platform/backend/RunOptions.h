@@ -1,0 +1,33 @@
+#pragma once
+// Everything the command line decides about a run.
+#include "platform/backend/ReplayScript.h"
+#include "platform/core/Math.h"
+#include "platform/services/PlatformOptions.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RunOptions {
+    struct Screenshot {
+        double time;  // unscaled seconds of the run
+        std::filesystem::path path;
+    };
+
+    bool headless = false;
+    Vec2i size{1280, 720};
+    /// Seconds per frame; 0 measures real time. Headless runs default to 1/60.
+    float fixedDeltaTime = 0;
+    std::uint64_t seed = 0;
+    std::optional<double> seconds;
+    std::optional<std::uint64_t> frames;
+    std::optional<ReplayScript> input;
+    std::vector<Screenshot> screenshots;
+    std::optional<std::filesystem::path> dumpScenePath;
+    bool fullscreen = false;
+    bool demo = false;
+    /// --data-dir, --settings, --lang and the assets folder, for the platform services.
+    PlatformOptions platform;
+};

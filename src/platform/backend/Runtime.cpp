@@ -1,0 +1,113 @@
+#include "platform/backend/Runtime.h"
+
+#include "platform/backend/DesktopBackend.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/SceneDump.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/Texture.h"
+#include "platform/tween/TweenManager.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+Runtime::Runtime(RunOptions options) : options_(std::move(options)) {
+    std::stable_sort(options_.screenshots.begin(), options_.screenshots.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    if (options_.headless) {
+        // No display and no sound card needed; drawing, when asked for, is in software.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
+    }
+    sdlStarted_ = true;
+
+    Engine::Config config;
+    config.fixedDeltaTime = options_.fixedDeltaTime;
+    config.seed = options_.seed;
+    config.screenSize = options_.size;
+    engine_ = std::make_unique<Engine>(config);
+    addSystems();
+    if (options_.headless) {
+        backend_ = std::make_unique<HeadlessBackend>(*render_);
+    } else {
+        backend_ = std::make_unique<DesktopBackend>(*engine_, *render_, options_.size, options_.fullscreen);
+    }
+}
+
+Runtime::~Runtime() {
+    engine_.reset();   // objects and their textures first, while the window's renderer lives
+    backend_.reset();
+    if (sdlStarted_) SDL_Quit();
+}
+
+void Runtime::addSystems() {
+    engine_->addSystem(std::make_unique<TweenManager>());
+    render_ = &engine_->addSystem(std::make_unique<RenderSystem>());
+    render_->sortingLayers().set({"Background", "Default", "Foreground", "UI"});
+}
+
+bool Runtime::step() {
+    const Clock& clock = engine_->clock();
+    // Unscaled time this frame will reach (the last frame's length when time is measured).
+    const float dt = options_.fixedDeltaTime > 0 ? options_.fixedDeltaTime
+                                                 : (clock.frameCount ? clock.unscaledDeltaTime : 1.f / 60.f);
+    const double frameTime = clock.unscaledTime + dt;
+    constexpr double kSlack = 1e-6;
+
+    std::vector<std::pair<const RunOptions::Screenshot*, std::shared_ptr<ScreenCapture>>> shots;
+    const Vec2i screen = engine_->screenSize();
+    while (nextScreenshot_ < options_.screenshots.size() &&
+           options_.screenshots[nextScreenshot_].time <= frameTime + kSlack) {
+        shots.emplace_back(&options_.screenshots[nextScreenshot_++],
+                           render_->requestCapture(Rect(0, 0, float(screen.x), float(screen.y))));
+    }
+    const bool keepRunning = engine_->frame([&](Input& input) {
+        const bool k = backend_->pollEvents(input);
+        if (options_.input) options_.input->feedUntil(frameTime, input);
+        return k;
+    });
+    for (auto& [shot, capture] : shots) {
+        if (!capture->texture || !capture->texture->savePNG(shot->path.string())) {
+            Log::error("screenshot {} could not be written", shot->path.string());
+            outputFailed_ = true;
+        } else {
+            Log::info("screenshot at {:.3f} s: {}", engine_->clock().unscaledTime, shot->path.string());
+        }
+    }
+    return keepRunning;
+}
+
+bool Runtime::finishedByLength() const {
+    const Clock& clock = engine_->clock();
+    if (options_.frames) return clock.frameCount >= *options_.frames;
+    if (options_.seconds) return clock.unscaledTime >= *options_.seconds - 1e-6;
+    if (options_.headless) {
+        // Without a length a headless run lasts until nothing scheduled is left (one frame at least).
+        const bool pending = nextScreenshot_ < options_.screenshots.size() ||
+                             (options_.input && !options_.input->finished());
+        return clock.frameCount > 0 && !pending;
+    }
+    return false;
+}
+
+int Runtime::run() {
+    while (!finishedByLength()) {
+        if (!step()) break;
+    }
+    if (nextScreenshot_ < options_.screenshots.size()) {
+        Log::error("the run ended before the screenshot at {} s", options_.screenshots[nextScreenshot_].time);
+        outputFailed_ = true;
+    }
+    if (options_.dumpScenePath && !SceneDump::write(*engine_, *options_.dumpScenePath)) {
+        Log::error("cannot write the scene dump {}", options_.dumpScenePath->string());
+        outputFailed_ = true;
+    }
+    return outputFailed_ ? 1 : 0;
+}

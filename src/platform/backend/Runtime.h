@@ -1,0 +1,50 @@
+#pragma once
+// Puts a run together: SDL, the engine with its systems, the window or headless backend, the
+// replay script, screenshots, the run's length and the scene dump at exit.
+//   Runtime runtime(options);
+//   DemoScene::registerScenes(runtime.engine().scenes(), assets);   // content registers scenes
+//   runtime.engine().scenes().loadScene(0);
+//   return runtime.run();
+// One Runtime per process at a time (one Engine). Main thread only.
+#include "platform/backend/RunOptions.h"
+
+#include <memory>
+
+class Backend;
+class Engine;
+class RenderSystem;
+
+class Runtime {
+public:
+    /// Throws std::runtime_error when SDL or the window cannot start.
+    explicit Runtime(RunOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Engine& engine() { return *engine_; }
+    RenderSystem& renderSystem() { return *render_; }
+    const RunOptions& options() const { return options_; }
+
+    /// Runs frames until the run's length, the quit request or (headless without a length) the
+    /// last screenshot and replay event. Returns the process exit code: 0, or 1 when an output
+    /// (screenshot, scene dump) could not be written.
+    int run();
+    /// Runs one frame with the backend's events, the replay and due screenshots; false when
+    /// the run should end (quit asked).
+    bool step();
+
+private:
+    /// Adds the engine systems, in the order their hooks run each frame. The one place to add
+    /// a system.
+    void addSystems();
+    bool finishedByLength() const;
+
+    RunOptions options_;
+    bool sdlStarted_ = false;
+    std::unique_ptr<Engine> engine_;
+    RenderSystem* render_ = nullptr;
+    std::unique_ptr<Backend> backend_;
+    std::size_t nextScreenshot_ = 0;
+    bool outputFailed_ = false;
+};
