@@ -4,6 +4,14 @@
 // OpenAL Soft reads its config once per process, so each latency is measured in a child process
 // of this program (run with --measure-ours or --measure-defaults). Without a sound card both are
 // measured on OpenAL's null backend, whose reported latency follows the same period settings.
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <benchmark/benchmark.h>
@@ -18,14 +26,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/Component.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Object.h"
 
 extern char** environ;
 

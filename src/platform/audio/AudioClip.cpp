@@ -1,14 +1,14 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Log.h"
+
 #include <AL/al.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
-
-#include "platform/audio/AudioDevice.h"
-#include "platform/core/Log.h"
 
 namespace {
 struct Decoded {

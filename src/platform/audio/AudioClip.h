@@ -16,7 +16,7 @@
 #include <vector>
 
 class AudioClip {
-  public:
+public:
     /// Decodes a file; nullptr (and a log line) when it cannot. The name is the file's stem.
     static std::shared_ptr<AudioClip> load(const std::filesystem::path& path);
     /// Decodes an encoded file held in memory; nullptr (and a log line) when it cannot.
@@ -37,7 +37,7 @@ class AudioClip {
     /// no open device or the clip's buffer died with an earlier one. For AudioSource.
     unsigned int buffer();
 
-  private:
+private:
     AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> samples);
 
     std::string name_;

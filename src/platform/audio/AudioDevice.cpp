@@ -1,5 +1,8 @@
 #include "platform/audio/AudioDevice.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -12,12 +15,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-
 namespace {
 constexpr int kLoopbackFrequency = 48000;
-constexpr std::size_t kMaxFramesPerFrame = kLoopbackFrequency;  // a long hitch mixes one second
 
 std::uint64_t generationsOpened = 0;
 std::uint64_t liveGeneration = 0;
@@ -258,5 +257,5 @@ void AudioDevice::endOfFrame() {
     renderDebt_ += Engine::current().clock().unscaledDeltaTime * backend_->frequency;
     const auto frames = static_cast<std::size_t>(std::floor(renderDebt_));
     renderDebt_ -= static_cast<double>(frames);
-    render(std::min(frames, kMaxFramesPerFrame));
+    render(std::min(frames, static_cast<std::size_t>(backend_->frequency)));  // at most 1 s
 }

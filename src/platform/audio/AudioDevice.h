@@ -13,6 +13,8 @@
 //
 // One open device per process at a time (OpenAL's current context is process-wide).
 // Main thread only.
+#include "platform/core/EngineSystem.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,10 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/EngineSystem.h"
-
 class AudioDevice : public EngineSystem {
-  public:
+public:
     enum class Mode { Output, Loopback, Silent };
 
     struct Config {
@@ -73,7 +73,7 @@ class AudioDevice : public EngineSystem {
     /// belongs to the generation that made it and dies with that device.
     static std::uint64_t openGeneration();
 
-  private:
+private:
     struct Backend;
 
     Config config_;

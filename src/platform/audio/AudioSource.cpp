@@ -1,14 +1,14 @@
 #include "platform/audio/AudioSource.h"
 
-#include <AL/al.h>
-
-#include <algorithm>
-#include <nlohmann/json.hpp>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+
+#include <AL/al.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 AudioSource::AudioSource(std::shared_ptr<AudioClip> clip) : clip_(std::move(clip)) {}
 

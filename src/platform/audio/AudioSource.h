@@ -11,17 +11,17 @@
 // pause, pitch, loop and the clip's length on the audio clock, as the mixer would: logic that
 // waits for a sound's end runs the same with and without sound.
 // Main thread only.
-#include <cstdint>
-#include <memory>
-
 #include "platform/audio/PlayHead.h"
 #include "platform/core/Component.h"
+
+#include <cstdint>
+#include <memory>
 
 class AudioClip;
 class AudioDevice;
 
 class AudioSource : public Component {
-  public:
+public:
     AudioSource() = default;
     explicit AudioSource(std::shared_ptr<AudioClip> clip);
     /// Same clip and settings, a voice of its own, not playing.
@@ -63,7 +63,7 @@ class AudioSource : public Component {
     void onDisable() override;
     void describe(nlohmann::json& out) const override;
 
-  private:
+private:
     AudioDevice* device() const;
     double now() const;
     /// The OpenAL source, made on first need; 0 when no device is open or none can be made.

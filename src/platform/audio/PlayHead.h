@@ -5,7 +5,7 @@
 // does not loop ends after length / rate seconds; turning looping off lets the current pass
 // finish. Times are seconds on any clock that only moves forward.
 class PlayHead {
-  public:
+public:
     /// Starts from the beginning of a clip `length` seconds long.
     void play(double now, double length);
     void stop() { state_ = State::Stopped; }
@@ -19,7 +19,7 @@ class PlayHead {
     /// Seconds into the clip; 0 when stopped or ended.
     double position(double now) const;
 
-  private:
+private:
     enum class State { Stopped, Playing, Paused };
 
     double unwrapped(double now) const;

@@ -1,15 +1,15 @@
 #pragma once
 // An engine with an AudioDevice in the given mode (none: no device at all), and helpers to load
 // the clips of tests/data/audio and to measure what the loopback mixes.
-#include <cmath>
-#include <optional>
-#include <span>
-#include <string>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "support/EngineTest.h"
+
+#include <cmath>
+#include <optional>
+#include <span>
+#include <string>
 
 inline std::shared_ptr<AudioClip> testClip(const std::string& file) {
     return AudioClip::load(std::string(BC_TEST_DATA) + "/audio/" + file);
@@ -23,7 +23,7 @@ inline float peak(std::span<const float> samples) {
 }
 
 class AudioTest : public EngineTest {
-  protected:
+protected:
     /// nullopt: the engine has no AudioDevice.
     std::optional<AudioDevice::Config> deviceConfig =
         AudioDevice::Config{AudioDevice::Mode::Loopback};

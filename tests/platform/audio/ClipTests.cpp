@@ -1,10 +1,10 @@
+#include "AudioTest.h"
+#include "platform/core/Log.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include "AudioTest.h"
-#include "platform/core/Log.h"
 
 namespace {
 struct KnownClip {

@@ -10,7 +10,7 @@ struct Setup {
 }  // namespace
 
 class PlaybackTimingTest : public AudioTest, public ::testing::WithParamInterface<Setup> {
-  protected:
+protected:
     PlaybackTimingTest() { deviceConfig = GetParam().device; }
 
     void SetUp() override {

@@ -2,7 +2,7 @@
 #include "AudioTest.h"
 
 class SourceTest : public AudioTest {
-  protected:
+protected:
     SourceTest() { deviceConfig->renderWithFrames = false; }
 
     void SetUp() override {
