@@ -1,22 +1,24 @@
 #pragma once
-// UIText: UTF-8 text inside its rectangle. Line feeds break lines; with wrap on, words that
-// pass the rectangle's width go to the next line (a word longer than the width is cut between
-// characters). Lines are laid out with the font at fontSize canvas units, then aligned
-// horizontally and as a block vertically; text that does not fit overflows the rectangle
-// (enclosing masks still clip it). Drawn in white and tinted with the graphic's colour, so a
-// colour change or tween costs no new rasterising.
+// UIText: UTF-8 text inside its rectangle, rasterised by the render module's Font. Line feeds
+// break lines; with wrap on, lines also break at spaces to fit the rectangle's width (a word
+// wider than that is cut between characters). The block of lines is aligned in the rectangle
+// horizontally (the lines of a wrapped block line up the same way) and vertically; text that
+// does not fit overflows the rectangle (enclosing masks still clip it).
+//
+// The text is rasterised at the screen's resolution (fontSize times the canvas's scale) in white
+// and tinted with the graphic's colour when drawn, so colour changes and tweens rasterise
+// nothing; a change of text, font, size, width, alignment or screen scale rasterises it again.
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/ui/UIFont.h"
+#include "platform/render/Font.h"
 #include "platform/ui/UIGraphic.h"
 
 class Texture;
 
 class UIText : public UIGraphic {
   public:
-    enum class HorizontalAlign { Left, Center, Right };
+    using HorizontalAlign = Font::Align;
     enum class VerticalAlign { Top, Middle, Bottom };
 
     UIText() = default;
@@ -27,6 +29,7 @@ class UIText : public UIGraphic {
     /// Font size in canvas units (the font's pixel size on a canvas of scale 1).
     float fontSize() const { return fontSize_; }
     void setFontSize(float size) { fontSize_ = size; }
+    /// A font file; empty uses the default font (DejaVu Sans).
     const std::string& fontPath() const { return fontPath_; }
     void setFontPath(std::string path) { fontPath_ = std::move(path); }
     HorizontalAlign horizontalAlign() const { return horizontal_; }
@@ -37,56 +40,41 @@ class UIText : public UIGraphic {
     }
     bool wrap() const { return wrap_; }
     void setWrap(bool on) { wrap_ = on; }
-    /// Multiplies the font's distance between lines.
-    float lineSpacing() const { return lineSpacing_; }
-    void setLineSpacing(float s) { lineSpacing_ = s; }
 
-    /// The lines as laid out in the rectangle's current width.
-    std::vector<std::string> lines() const;
-    /// Distance between consecutive baselines, in canvas units.
-    float lineHeight() const;
-    /// Height the laid-out lines take, in canvas units (to size a scrolling content to its text).
-    float preferredHeight() const;
+    /// Size of the laid-out block in canvas units (zero for no text or no font): size a
+    /// scrolling content to its text with it.
+    Vec2 preferredSize() const;
 
     void draw(RenderContext& context) override;
     void describe(nlohmann::json& out) const override;
 
   private:
-    struct FontSlot {
-        std::shared_ptr<UIFont> font;
-        std::string path;
-        int pixelSize = 0;
-        bool tried = false;
+    struct Key {
+        std::string text, fontPath;
+        int pixelSize = 0, wrapPixels = 0;
+        HorizontalAlign align = HorizontalAlign::Left;
+        bool operator==(const Key&) const = default;
     };
-    struct DrawnLine {
-        std::shared_ptr<Texture> texture;  // null for an empty line
+    struct Block {
+        Key key;
+        bool built = false;
+        std::shared_ptr<Texture> texture;  // null for no text or no font
         Vec2 size{0.f};                    // canvas units
     };
-    struct DrawKey {
-        std::string text, path;
-        float fontSize = 0, width = 0, scale = 0;
-        bool wrap = false;
-        bool operator==(const DrawKey&) const = default;
-    };
-
-    /// The font at that pixel size, opened once per path and size (a failure is not retried).
-    UIFont* font(FontSlot& slot, int pixelSize) const;
-    /// The font for layout: fontSize rounded to whole pixels.
-    UIFont* layoutFont() const;
-    float measure(const UIFont& font, std::string_view s) const;
-    void wrapParagraph(const UIFont& font, std::string_view paragraph, float width,
-                       std::vector<std::string>& out) const;
+    /// The rasterised block for the current settings and screen scale.
+    const Block& block() const;
+    float scale() const;
 
     std::string text_;
-    std::string fontPath_ = UIFont::kDefaultPath;
+    std::string fontPath_;
     float fontSize_ = 24.f;
     HorizontalAlign horizontal_ = HorizontalAlign::Left;
     VerticalAlign vertical_ = VerticalAlign::Top;
     bool wrap_ = true;
-    float lineSpacing_ = 1.f;
 
-    mutable FontSlot layoutSlot_;
-    FontSlot drawSlot_;
-    DrawKey drawn_;
-    std::vector<DrawnLine> drawnLines_;
+    mutable Block block_;
+    mutable std::shared_ptr<Font> font_;
+    mutable std::string
+        fontFile_;  // the file and size font_ was asked for (a failure is not retried)
+    mutable int fontPixels_ = 0;
 };

@@ -1,3 +1,4 @@
+#include <array>
 #include <vector>
 
 #include "UITest.h"
@@ -64,27 +65,42 @@ TEST_F(DrawTest, CanvasesDrawOverTheWorldInSortOrderAndMasksClip) {
     EXPECT_EQ(pixel(480, 300), Color32(128, 0, 0));
 }
 
-TEST_F(DrawTest, TextDrawsInItsColourInsideItsRectangle) {
+TEST_F(DrawTest, TextDrawsInItsColourWhereItsAlignmentPutsIt) {
     UIRect* r = UIRect::create("Label", &makeCanvas()->object());
     r->setSizeDelta({300, 100});  // 250..550 x 250..350
     auto* text = r->object().addComponent<UIText>("HHHH HHHH");
     text->setFontSize(40);
     text->setColor(Color::rgba8(255, 255, 0));
     text->setAlignment(UIText::HorizontalAlign::Center, UIText::VerticalAlign::Middle);
-    step();
-    std::vector<Color32> inside, around;
-    render->readPixels(Rect(250, 250, 300, 100), inside);
-    render->readPixels(Rect(0, 0, 800, 240), around);
-    int yellow = 0;
-    for (Color32 c : inside) yellow += c == Color32(255, 255, 0);
-    EXPECT_GT(yellow, 1000);
-    for (Color32 c : around) ASSERT_EQ(c, kWorld);
-    // Centred: the strokes are spread evenly about the middle column.
-    int left = 0, right = 0;
-    for (int y = 0; y < 100; ++y) {
-        for (int x = 0; x < 300; ++x) {
-            if (!(inside[y * 300 + x] == kWorld)) (x < 150 ? left : right)++;
+    // Counts the text's pixels in the four quadrants of the rectangle; checks nothing else drew.
+    auto quadrants = [&] {
+        std::vector<Color32> inside, below;
+        render->readPixels(Rect(250, 250, 300, 100), inside);
+        render->readPixels(Rect(0, 0, 800, 240), below);
+        for (Color32 c : below) EXPECT_EQ(c, kWorld);
+        std::array<int, 4> count{};  // bottom-left, bottom-right, top-left, top-right
+        int yellow = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                const Color32 c = inside[std::size_t(y) * 300 + x];
+                yellow += c == Color32(255, 255, 0);
+                if (!(c == kWorld)) count[(y < 50 ? 0 : 2) + (x < 150 ? 0 : 1)]++;
+            }
         }
-    }
-    EXPECT_NEAR(float(left) / float(right), 1.f, 0.15f);
+        EXPECT_GT(yellow, 200);
+        return count;
+    };
+    step();
+    auto q = quadrants();
+    const float leftRight = float(q[0] + q[2]) / float(q[1] + q[3]);
+    const float bottomTop = float(q[0] + q[1]) / float(q[2] + q[3]);
+    EXPECT_NEAR(leftRight, 1.f, 0.15f);
+    EXPECT_NEAR(bottomTop, 1.f, 0.5f);
+
+    text->setAlignment(UIText::HorizontalAlign::Left, UIText::VerticalAlign::Bottom);
+    text->setText("HH");
+    step();
+    q = quadrants();
+    EXPECT_GT(q[0], 0);
+    EXPECT_EQ(q[1] + q[2] + q[3], 0);
 }

@@ -1,84 +1,66 @@
 #include <string>
-#include <vector>
 
 #include "UITest.h"
 #include "platform/core/Log.h"
-#include "platform/ui/UIFont.h"
+#include "platform/render/Font.h"
 #include "platform/ui/UIText.h"
 
 namespace {
 class TextTest : public UITest {
   protected:
     UIText* makeText(std::string text, float width) {
-        UIRect* r = UIRect::create("Text", &makeCanvas()->object());
+        canvas = makeCanvas();
+        UIRect* r = UIRect::create("Text", &canvas->object());
         r->setSizeDelta({width, 100});
         UIText* t = r->object().addComponent<UIText>(std::move(text));
         t->setFontSize(20);
         return t;
     }
-    float widthOf(const std::string& s) {
-        auto font = UIFont::get(UIFont::kDefaultPath, 20);
-        return float(font->width(s));
-    }
+    static float lineHeight() { return float(Font::defaultFont(20)->lineHeight()); }
+    Canvas* canvas = nullptr;
 };
-using Lines = std::vector<std::string>;
 }  // namespace
 
-TEST_F(TextTest, DefaultFontOpens) {
-    auto font = UIFont::get(UIFont::kDefaultPath, 20);
-    ASSERT_NE(font, nullptr);
-    EXPECT_GT(font->lineSkip(), 20);
-    EXPECT_GT(font->width("Hello"), font->width("Hi"));
-    EXPECT_EQ(UIFont::get(UIFont::kDefaultPath, 20), font);  // shared while held
-}
-
-TEST_F(TextTest, LineFeedsBreakAndWordsWrapWithinTheWidth) {
-    UIText* t = makeText("one two three four\nfive", widthOf("one two") + 1);
-    EXPECT_EQ(t->lines(), (Lines{"one two", "three", "four", "five"}));
-    for (const std::string& line : t->lines()) EXPECT_LE(widthOf(line), widthOf("one two") + 1);
-
+TEST_F(TextTest, LineFeedsAndWrappingDecideTheBlock) {
+    UIText* t = makeText("one two three four\nfive", 90);
     t->setWrap(false);
-    EXPECT_EQ(t->lines(), (Lines{"one two three four", "five"}));
+    EXPECT_FLOAT_EQ(t->preferredSize().y, 2 * lineHeight());
+    EXPECT_GT(t->preferredSize().x, 90.f);  // the long line overflows
 
-    // Empty lines and Windows line ends survive.
-    t->setText("a\r\n\nb\n");
-    EXPECT_EQ(t->lines(), (Lines{"a", "", "b", ""}));
+    t->setWrap(true);
+    EXPECT_GE(t->preferredSize().y, 4 * lineHeight());
+    EXPECT_LE(t->preferredSize().x, 90.f);
+
+    // A word wider than the box is cut, so the block never grows past the width.
+    t->setText("abcdefghijklmnopqrstuvwxyz");
+    EXPECT_LE(t->preferredSize().x, 90.f);
+    EXPECT_GE(t->preferredSize().y, 3 * lineHeight());
+    // Windows line ends break once, not twice.
+    t->setText("a\r\nb");
+    EXPECT_FLOAT_EQ(t->preferredSize().y, 2 * lineHeight());
+    t->setText("");
+    EXPECT_EQ(t->preferredSize(), Vec2(0.f));
 }
 
-TEST_F(TextTest, AWordWiderThanTheBoxIsCutBetweenCharacters) {
-    // Multi-byte characters are never split.
-    UIText* t = makeText("ñañañañañañaña\nok", widthOf("ñañañ") + 1);
-    const Lines lines = t->lines();
-    ASSERT_GE(lines.size(), 3u);
-    std::string joined;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        EXPECT_LE(widthOf(lines[i]), widthOf("ñañañ") + 1) << lines[i];
-        joined += lines[i];
-    }
-    EXPECT_EQ(joined, "ñañañañañañaña");
-    EXPECT_EQ(lines.back(), "ok");
-
-    // A box narrower than one character still makes progress, one character a line.
-    t->setText("abc");
-    t->rect()->setSizeDelta({1, 100});
-    EXPECT_EQ(t->lines(), (Lines{"a", "b", "c"}));
+TEST_F(TextTest, TheBlockIsMeasuredInCanvasUnitsOnAnyScreen) {
+    UIText* t = makeText("one two three four five six", 120);
+    const Vec2 atOne = t->preferredSize();
+    // Twice the pixels per unit: rasterised at 40 px, wrapping at 240 px, the same in units.
+    engine().setScreenSize({1600, 1200});
+    step();
+    ASSERT_FLOAT_EQ(canvas->scaleFactor(), 2.f);
+    EXPECT_NEAR(t->preferredSize().x, atOne.x, 2.f);
+    EXPECT_NEAR(t->preferredSize().y, atOne.y, 3.f);  // same lines; hinting moves a pixel
 }
 
-TEST_F(TextTest, PreferredHeightCountsTheLaidOutLines) {
-    UIText* t = makeText("one two three", widthOf("three") + 1);
-    EXPECT_GT(t->lineHeight(), 20.f);
-    EXPECT_FLOAT_EQ(t->preferredHeight(), 3 * t->lineHeight());
-    t->setLineSpacing(2);
-    EXPECT_FLOAT_EQ(t->preferredHeight(), 6 * t->lineHeight() / 2);
-}
-
-TEST_F(TextTest, AMissingFontLeavesTheTextUnwrappedAndIsNotRetried) {
+TEST_F(TextTest, AMissingFontDrawsNothingAndIsNotRetried) {
     int errors = 0;
     Log::setSink([&](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
-    UIText* t = makeText("one two three", 10);
+    UIText* t = makeText("one two three", 100);
     t->setFontPath("/nonexistent/font.ttf");
-    EXPECT_EQ(t->lines(), (Lines{"one two three"}));
-    EXPECT_EQ(t->lines(), (Lines{"one two three"}));
+    EXPECT_EQ(t->preferredSize(), Vec2(0.f));
+    t->setText("another text");
+    EXPECT_EQ(t->preferredSize(), Vec2(0.f));
     Log::setSink({});
     EXPECT_EQ(errors, 1);
 }
