@@ -85,12 +85,12 @@ void DemoScene::build(const fs::path& assets) {
     s.bursts = {{0.f, 40, 60}};
     s.startLifetime = {0.8f, 1.4f};
     s.startSpeed = {1.5f, 3.5f};
-    s.startSize = {0.12f, 0.25f};
-    s.startColor = Color::rgba8(255, 230, 120);
+    s.startSize = {0.15f, 0.3f};
+    s.startColor = Color::rgba8(255, 96, 176);
     s.spread = 360;
     s.gravityModifier = 0.3f;
     s.sizeEnd = 0.3f;
-    s.colorEnd = Color(1.f, 0.5f, 0.8f, 0.f);
+    s.colorEnd = Color(1.f, 1.f, 0.5f, 0.f);  // pink to orange, fading out
     ps->setSortingLayerName("Foreground");
     ps->setSortingOrder(5);
     auto* timer = fireworks->addComponent<BurstTimer>();

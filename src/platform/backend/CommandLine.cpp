@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -132,7 +133,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv, const 
         result.exitCode = 0;
         return result;
     } catch (const CLI::ParseError& e) {
-        result.error = fmt::format("bramblecove: {}", e.what());
+        std::string what = e.what();
+        std::replace(what.begin(), what.end(), '\n', ' ');
+        result.error = fmt::format("bramblecove: {}", what);
         result.exitCode = 2;
         return result;
     } catch (const Invalid& e) {

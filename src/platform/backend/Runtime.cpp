@@ -42,8 +42,10 @@ Runtime::Runtime(RunOptions options) : options_(std::move(options)) {
 }
 
 Runtime::~Runtime() {
-    engine_.reset();   // objects and their textures first, while the window's renderer lives
+    // The window first: it detaches its target from the RenderSystem, and textures forget their
+    // copies on its renderer; then the engine with its objects and systems.
     backend_.reset();
+    engine_.reset();
     if (sdlStarted_) SDL_Quit();
 }
 
