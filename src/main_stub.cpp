@@ -1,1 +1,0 @@
-// Keeps bc_game a valid library while the game folders are empty.

@@ -1,0 +1,147 @@
+#include "support/EngineTest.h"
+
+#include "app/Tools.h"
+#include "platform/services/Platform.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+using Helpers::Tools;
+
+TEST(ToolsTest, HexToColorAcceptsItsForms) {
+    struct Case {
+        const char* text;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"#FF000080", Color::rgba8(255, 0, 0, 128)},
+        {"00ff00", Color::rgba8(0, 255, 0, 255)},
+        {"0x0000FF", Color::rgba8(0, 0, 255, 255)},
+        {"0x336699cc", Color::rgba8(0x33, 0x66, 0x99, 0xcc)},
+        {"1234567", Color::rgba8(0x12, 0x34, 0x56, 255)},  // 7 characters: full alpha
+    };
+    for (const Case& c : cases) EXPECT_EQ(Tools::hexToColor(c.text), c.expected) << c.text;
+}
+
+TEST(ToolsTest, HexToColorRefusesBadText) {
+    for (const char* bad : {"0XFF0000", "#12345", "GG0000", "", "#-10000"}) {
+        EXPECT_THROW(Tools::hexToColor(bad), std::invalid_argument) << bad;
+    }
+}
+
+TEST(ToolsTest, ConsecutiveNumbersRunBothWays) {
+    EXPECT_EQ(Tools::GenerateConsecutiveNumbers(0, 4), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Tools::GenerateConsecutiveNumbers(5, 2), (std::vector<int>{5, 4, 3}));
+    EXPECT_EQ(Tools::GenerateConsecutiveNumbers(2, -1), (std::vector<int>{2, 1, 0}));
+    EXPECT_TRUE(Tools::GenerateConsecutiveNumbers(3, 3).empty());
+}
+
+TEST(ToolsTest, AnglesAndTextHelpers) {
+    EXPECT_NEAR(Tools::AngleBetweenVector2({0, 0}, {0, -1}), -90.f, 1e-4f);
+    EXPECT_NEAR(Tools::AngleBetweenVector2({0, 0}, {-1, 0}), 180.f, 1e-4f);
+    EXPECT_NEAR(Tools::AngleBetweenVector2({1, 1}, {2, 2}), 45.f, 1e-4f);
+    EXPECT_EQ(Tools::FirstLetterToUpper("hamster"), "Hamster");
+    EXPECT_EQ(Tools::FirstLetterToUpper("a"), "A");
+    EXPECT_EQ(Tools::FirstLetterToUpper(""), "");
+    EXPECT_EQ(Tools::RemoveDiacritics("canción ó"), "cancion o");
+    EXPECT_EQ(Tools::RemoveDiacritics("ø"), "ø");
+}
+
+TEST(ToolsTest, LineIntersection) {
+    Vec2 at{-9, -9};
+    EXPECT_TRUE(Tools::lineIntersection({0, 0}, {2, 2}, {0, 2}, {2, 0}, at));
+    EXPECT_NEAR(at.x, 1.f, 1e-5f);
+    EXPECT_NEAR(at.y, 1.f, 1e-5f);
+    at = {-9, -9};
+    EXPECT_TRUE(Tools::lineIntersection({0, 0}, {1, 1}, {1, 1}, {2, 0}, at));  // touching ends
+    EXPECT_NEAR(at.x, 1.f, 1e-5f);
+    at = {-9, -9};
+    EXPECT_FALSE(Tools::lineIntersection({0, 0}, {2, 2}, {1, 1}, {3, 3}, at));  // collinear
+    EXPECT_FALSE(Tools::lineIntersection({0, 0}, {1, 0}, {0, 1}, {1, 1}, at));  // parallel
+    EXPECT_EQ(at, Vec2(-9, -9));
+}
+
+class ToolsEngineTest : public EngineTest {
+protected:
+    void onEngineCreated(Engine& engine) override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("bramblecove-tools-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dataDir);
+        Platform::Parts parts = Platform::testParts(BC_TEST_ASSETS, dataDir);
+        parts.settings.probeAddress = probeAddress;
+        parts.settings.probeMarker = "schema.org/WebPage";
+        engine.addSystem(std::make_unique<Platform>(std::move(parts)));
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        std::filesystem::remove_all(dataDir);
+    }
+    std::string probeAddress = "http://127.0.0.1:1/";
+    std::filesystem::path dataDir;
+};
+
+TEST_F(ToolsEngineTest, ShuffleKeepsEveryElement) {
+    std::vector<int> numbers = Tools::GenerateConsecutiveNumbers(0, 50);
+    Tools::ShuffleNumbers(numbers);
+    std::vector<int> sorted = numbers;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, Tools::GenerateConsecutiveNumbers(0, 50));
+    EXPECT_NE(numbers, sorted);
+    std::vector<int> one{7};
+    Tools::ShuffleNumbers(one);
+    EXPECT_EQ(one, std::vector<int>{7});
+}
+
+TEST_F(ToolsEngineTest, ProbeWithTheServerDownIsFalse) {
+    EXPECT_FALSE(Tools::internetNetworkAvailable());
+}
+
+class ProbeTest : public ToolsEngineTest {
+protected:
+    void SetUp() override {
+        server.Get("/", [this](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            res.set_content(body, "text/html");
+        });
+        const int port = server.bind_to_any_port("127.0.0.1");
+        probeAddress = "http://127.0.0.1:" + std::to_string(port) + "/";
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::yield();
+        ToolsEngineTest::SetUp();
+    }
+    void TearDown() override {
+        ToolsEngineTest::TearDown();
+        server.stop();
+        thread.join();
+    }
+    httplib::Server server;
+    std::thread thread;
+    int status = 200;
+    std::string body;
+};
+
+TEST_F(ProbeTest, AcceptsOnlyStatusesUpTo298WithTheMarkerInTheFirst80Characters) {
+    const std::string page = R"(<html itemscope itemtype="http://schema.org/WebPage" lang="en">)";
+    struct Case {
+        int status;
+        std::string body;
+        bool expected;
+    };
+    const Case cases[] = {
+        {200, page, true},
+        {298, page, true},
+        {299, page, false},
+        {404, page, false},
+        {200, "<html><title>Sign in to the network</title></html>", false},
+        {200, std::string(80, ' ') + page, false},  // marker beyond the first 80 characters
+    };
+    for (const Case& c : cases) {
+        status = c.status;
+        body = c.body;
+        EXPECT_EQ(Tools::internetNetworkAvailable(), c.expected) << c.status << " " << c.body.size();
+    }
+}

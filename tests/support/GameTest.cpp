@@ -1,0 +1,123 @@
+#include "support/GameTest.h"
+
+#include "app/Game.h"
+#include "app/GameModel.h"
+#include "app/Vibration.h"
+#include "content/PlayScene.h"
+#include "input/ButtonWorld.h"
+#include "input/ColliderPointer.h"
+#include "input/TouchHandlerInterface.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/services/Platform.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/EventSystem.h"
+
+#include <atomic>
+#include <unistd.h>
+
+namespace {
+void resetGameStatics() {
+    Game::game = -1;
+    GameModel::game = -1;
+    GameModel::lastGame = -1;
+    TouchHandlerInterface::fingerIds.clear();
+    ButtonWorld::corrutineFinished = true;
+    Vibration::reset();
+}
+
+std::filesystem::path freshDataDir() {
+    static std::atomic<int> counter{0};
+    auto dir = std::filesystem::temp_directory_path() /
+               ("bramblecove-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+}  // namespace
+
+void GameTest::SetUp() {
+    resetGameStatics();
+    dataDir_ = freshDataDir();
+    EngineTest::SetUp();
+}
+
+void GameTest::TearDown() {
+    EngineTest::TearDown();
+    resetGameStatics();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+void GameTest::onEngineCreated(Engine& engine) {
+    engine.addSystem(std::make_unique<Platform>(Platform::testParts(BC_TEST_ASSETS, dataDir_)));
+    engine.addSystem(std::make_unique<EventSystem>());
+    engine.addSystem(std::make_unique<ColliderPointer>());
+    engine.addSystem(std::make_unique<PhysicsWorld>());
+    engine.addSystem(std::make_unique<TweenManager>());
+    AudioDevice::Config audio;
+    audio.mode = AudioDevice::Mode::Silent;
+    engine.addSystem(std::make_unique<AudioDevice>(audio));
+    engine.addSystem(std::make_unique<RenderSystem>());
+}
+
+void GameTest::loadPlayScene(const PlaySceneOptions& options) {
+    engine().scenes().registerScene(2, "Play", [options](Scene& scene) { buildPlayScene(scene, options); });
+    engine().scenes().loadScene(2);
+    step();
+}
+
+void GameTest::loadPlayScene() { loadPlayScene(PlaySceneOptions{}); }
+
+Camera& GameTest::camera() {
+    if (Camera* main = Camera::main()) return *main;
+    if (!camera_) {
+        Object* o = Object::create("Main Camera");
+        o->setTag("MainCamera");
+        o->transform().setPosition({0, 0, -10});
+        camera_ = o->addComponent<Camera>();
+        camera_->setOrthographicSize(5.f);
+    }
+    return *camera_;
+}
+
+Vec2 GameTest::toScreen(Vec2 world) { return Vec2(camera().worldToScreen(Vec3(world, 0.f))); }
+
+void GameTest::touchDown(Vec2 w, int f) { pending_.push_back({PendingInput::Kind::Down, f, toScreen(w)}); }
+void GameTest::touchMove(Vec2 w, int f) { pending_.push_back({PendingInput::Kind::Move, f, toScreen(w)}); }
+void GameTest::touchUp(Vec2 w, int f) { pending_.push_back({PendingInput::Kind::Up, f, toScreen(w)}); }
+void GameTest::touchCancel(int f) { pending_.push_back({PendingInput::Kind::Cancel, f, {}}); }
+void GameTest::mouseDown(Vec2 w) { pending_.push_back({PendingInput::Kind::MouseDown, 0, toScreen(w)}); }
+void GameTest::mouseMove(Vec2 w) { pending_.push_back({PendingInput::Kind::MouseMove, 0, toScreen(w)}); }
+void GameTest::mouseUp(Vec2 w) { pending_.push_back({PendingInput::Kind::MouseUp, 0, toScreen(w)}); }
+
+void GameTest::tap(Vec2 world, int finger) {
+    touchDown(world, finger);
+    step();
+    touchUp(world, finger);
+    step();
+}
+
+void GameTest::pollInput(Input& input) {
+    for (const PendingInput& p : pending_) {
+        switch (p.kind) {
+            case PendingInput::Kind::Down: input.fingerDown(p.finger, p.screen); break;
+            case PendingInput::Kind::Move: input.fingerMove(p.finger, p.screen); break;
+            case PendingInput::Kind::Up: input.fingerUp(p.finger, p.screen); break;
+            case PendingInput::Kind::Cancel: input.fingerCancel(p.finger); break;
+            case PendingInput::Kind::MouseDown:
+                input.mouseMove(p.screen);
+                input.mouseButton(0, true);
+                break;
+            case PendingInput::Kind::MouseMove: input.mouseMove(p.screen); break;
+            case PendingInput::Kind::MouseUp:
+                input.mouseMove(p.screen);
+                input.mouseButton(0, false);
+                break;
+        }
+    }
+    pending_.clear();
+}
