@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -17,6 +19,7 @@ constexpr float kFarthest = 1e4f;
 const Renderer* rendererOf(const Collider2D& c) {
     for (const Object* o = &c.object(); o; o = o->parent()) {
         for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            if (o->component(i) == &c) continue;  // spares a failing dynamic_cast
             const auto* r = dynamic_cast<const Renderer*>(o->component(i));
             if (r && r->isActiveAndEnabled()) return r;
         }
@@ -25,11 +28,51 @@ const Renderer* rendererOf(const Collider2D& c) {
 }
 
 bool hittable(const Collider2D& c) {
-    if (!c.isActiveAndEnabled()) return false;
+    if (!c.enabled() || c.isDestroying()) return false;
     for (const Object* o = &c.object(); o; o = o->parent()) {
-        if (o->isDestroying()) return false;
+        if (!o->activeSelf() || o->isDestroying()) return false;
     }
     return true;
+}
+
+// A collider with its renderer, looked up once per query. The comparison mirrors
+// Renderer::compareDrawOrder (layer, order, z, enable serial) and reads each part only when
+// the earlier ones tie.
+struct Candidate {
+    const Collider2D* collider;
+    const Renderer* renderer;
+    explicit Candidate(const Collider2D& c) : collider(&c), renderer(rendererOf(c)) {}
+};
+
+const std::string& layerName(const Renderer* r) {
+    static const std::string defaultLayer = "Default";
+    return r ? r->sortingLayerName() : defaultLayer;
+}
+
+bool drawnAbove(const Candidate& a, const Candidate& b) {
+    const std::string& na = layerName(a.renderer);
+    const std::string& nb = layerName(b.renderer);
+    if (na != nb) {
+        const SortingLayers& layers = SortingLayers::active();
+        const int la = layers.indexOf(na), lb = layers.indexOf(nb);
+        if (la != lb) return la > lb;
+    }
+    const int oa = a.renderer ? a.renderer->sortingOrder() : 0;
+    const int ob = b.renderer ? b.renderer->sortingOrder() : 0;
+    if (oa != ob) return oa > ob;
+    if (a.renderer && b.renderer && a.renderer != b.renderer) {
+        const float za = a.renderer->transform().position().z;
+        const float zb = b.renderer->transform().position().z;
+        if (za != zb) return za < zb;
+        if (a.renderer->enableSerial() != b.renderer->enableSerial()) {
+            return a.renderer->enableSerial() > b.renderer->enableSerial();
+        }
+        return a.renderer > b.renderer;
+    }
+    const float za = a.collider->transform().position().z;
+    const float zb = b.collider->transform().position().z;
+    if (za != zb) return za < zb;
+    return a.collider->enableSerial() > b.collider->enableSerial();
 }
 
 Collider2D* colliderOf(b2Fixture* f) {
@@ -93,40 +136,42 @@ RaycastHit2D makeHit(Collider2D* c, const Vec2& point, const Vec2& normal, float
 }  // namespace
 
 bool Physics2D::isAbove(const Collider2D& a, const Collider2D& b) {
-    const Renderer* ra = rendererOf(a);
-    const Renderer* rb = rendererOf(b);
-    if (ra && rb && ra != rb) return Renderer::compareDrawOrder(*ra, *rb) > 0;
-    if (ra != rb) {
-        const int defaultLayer = SortingLayers::active().indexOf("Default");
-        const int la = ra ? ra->sortingLayerIndex() : defaultLayer;
-        const int lb = rb ? rb->sortingLayerIndex() : defaultLayer;
-        if (la != lb) return la > lb;
-        const int oa = ra ? ra->sortingOrder() : 0;
-        const int ob = rb ? rb->sortingOrder() : 0;
-        if (oa != ob) return oa > ob;
-    }
-    const float za = a.transform().position().z;
-    const float zb = b.transform().position().z;
-    if (za != zb) return za < zb;
-    return a.enableSerial() > b.enableSerial();
+    return drawnAbove(Candidate(a), Candidate(b));
 }
 
 Collider2D* Physics2D::OverlapPoint(const Vec2& point) {
+    // The common case is a single hit: renderers are looked up only when there is a contest.
+    Collider2D* first = nullptr;
     Collider2D* top = nullptr;
+    std::optional<Candidate> topKey;
     queryPoint(point, [&](Collider2D* c) {
-        if (!top || (c != top && isAbove(*c, *top))) top = c;
+        if (!first) {
+            first = top = c;
+            return;
+        }
+        if (c == first || c == top) return;
+        if (!topKey) topKey.emplace(*first);
+        Candidate key(*c);
+        if (drawnAbove(key, *topKey)) {
+            top = c;
+            *topKey = key;
+        }
     });
     return top;
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(const Vec2& point) {
-    std::vector<Collider2D*> all;
+    std::vector<std::pair<Collider2D*, Candidate>> all;
     queryPoint(point, [&](Collider2D* c) {
-        if (std::find(all.begin(), all.end(), c) == all.end()) all.push_back(c);
+        auto same = [&](const auto& entry) { return entry.first == c; };
+        if (std::none_of(all.begin(), all.end(), same)) all.emplace_back(c, Candidate(*c));
     });
     std::sort(all.begin(), all.end(),
-              [](const Collider2D* a, const Collider2D* b) { return isAbove(*a, *b); });
-    return all;
+              [](const auto& a, const auto& b) { return drawnAbove(a.second, b.second); });
+    std::vector<Collider2D*> out;
+    out.reserve(all.size());
+    for (const auto& entry : all) out.push_back(entry.first);
+    return out;
 }
 
 RaycastHit2D Physics2D::raycast(const Vec2& origin, const Vec2& direction, float distance) {
