@@ -39,7 +39,7 @@ private:
 };
 
 Object* makeExitButton(Object& screen, Ref<Game> game) {
-    Object* exit = content::spriteObject("ExitButton-" + screen.name(), &screen, "art/common/exit",
+    Object* exit = content::spriteObject("ExitButton-" + screen.name(), &screen, "art/ui/exit-button",
                                          {-7.9f, 4.0f, 0}, "UI", 10);
     content::fitBoxCollider(*exit);
     exit->addComponent<TouchEvent>()->onTouchClick.add([game] {
