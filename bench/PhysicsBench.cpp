@@ -2,6 +2,13 @@
 // same world: through Physics2D::raycast (topmost by draw order), raw Box2D QueryAABB +
 // TestPoint (any hit, no ordering), and a naive loop over every collider. The ratios to the raw
 // query are printed after the table (goal: Physics2D <= 1.5x raw).
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/SpriteRenderer.h"
+
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -14,27 +21,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Object.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/Physics2D.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/SpriteRenderer.h"
-
 namespace {
 
 // Boxes of 1 to 2 units scattered over a 20 x 12 screen (the camera's view), each drawn by a
 // sprite renderer with a random order, so a point lies in about one collider on average and
 // overlaps go through the draw-order rule.
 class Scene {
-  public:
+public:
     explicit Scene(int colliders) {
         Engine::Config config;
         config.fixedDeltaTime = 1.f / 60.f;
         engine_ = std::make_unique<Engine>(config);
         engine_->addSystem(std::make_unique<PhysicsWorld>());
         std::mt19937 rng(7);
-        std::uniform_real_distribution<float> x(-10, 10), y(-6, 6), size(1.f, 2.f), unit(0, 1);
+        std::uniform_real_distribution<float> x(-10, 10), y(-6, 6), size(1.f, 2.f);
         std::uniform_int_distribution<int> order(0, 9);
         const float density = 100.f / static_cast<float>(colliders);  // same coverage per point
         for (int i = 0; i < colliders; ++i) {
@@ -57,7 +57,7 @@ class Scene {
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
     b2World& box2d() { return engine_->system<PhysicsWorld>()->box2d(); }
 
-  private:
+private:
     std::unique_ptr<Engine> engine_;
     std::vector<Collider2D*> colliders_;
     std::vector<Vec2> points_;
@@ -87,7 +87,7 @@ void BM_Physics2DRaycast(benchmark::State& st) {
 }
 
 class AnyHit final : public b2QueryCallback {
-  public:
+public:
     bool ReportFixture(b2Fixture* f) override {
         if (f->TestPoint(point)) found = f;
         return true;
@@ -139,7 +139,7 @@ BENCHMARK(BM_NaiveLoop)->Arg(1000);
 // Keeps each benchmark's time per iteration (the median when run with repetitions) so main can
 // print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             const std::string name = r.run_name.str();

@@ -3,13 +3,13 @@
 #include "platform/physics/Collider2D.h"
 
 class BoxCollider2D : public Collider2D {
-  public:
+public:
     Vec2 size() const { return size_; }
     void setSize(const Vec2& size);
 
     std::vector<Shape> shapes() const override;
     void describe(nlohmann::json& out) const override;
 
-  private:
+private:
     Vec2 size_{1.f, 1.f};
 };

@@ -4,13 +4,13 @@
 #include "platform/physics/Collider2D.h"
 
 class CircleCollider2D : public Collider2D {
-  public:
+public:
     float radius() const { return radius_; }
     void setRadius(float radius);
 
     std::vector<Shape> shapes() const override;
     void describe(nlohmann::json& out) const override;
 
-  private:
+private:
     float radius_ = 0.5f;
 };

@@ -1,13 +1,13 @@
 #include "platform/physics/Collider2D.h"
 
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <limits>
-
-#include "platform/core/Log.h"
-#include "platform/physics/PhysicsBody.h"
-#include "platform/physics/PhysicsWorld.h"
 
 Collider2D::~Collider2D() {
     // The engine runs onDisable first; this covers a component dropped without its hooks.

@@ -1,23 +1,24 @@
 #pragma once
 // Collider2D: the base of the 2D collider components. A collider gives its object a shape in the
-// PhysicsWorld: on the object's Rigidbody2D body when it has one, else on a static body of the
-// object's own. The shape follows the object's world position, z rotation and scale (lossy:
-// skew from rotated parents is ignored) at every sync of the world; see PhysicsWorld.
-// Only an active, enabled collider has a shape: a disabled one or one on an inactive object is
-// never hit and overlaps nothing.
-#include <cstdint>
-#include <vector>
-
+// PhysicsWorld: on the body of a Rigidbody2D on the same object when there is one, else on a
+// static body of the object's own (a Rigidbody2D on a parent does not carry it: the collider
+// follows the parent's moves at the next sync instead). The shape follows the object's world
+// position, z rotation and scale (lossy: skew from rotated parents is ignored) at every sync of the
+// world; see PhysicsWorld. Only an active, enabled collider has a shape: a disabled one or one on
+// an inactive object is never hit and overlaps nothing.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Bounds.h"
+
+#include <cstdint>
+#include <vector>
 
 class PhysicsBody;
 class Rigidbody2D;
 class b2Fixture;
 
 class Collider2D : public Component {
-  public:
+public:
     /// One convex piece of a collider in its object's local units, before scaling.
     struct Shape {
         enum class Kind { Circle, Polygon };
@@ -50,11 +51,11 @@ class Collider2D : public Component {
     void onEnable() override;
     void onDisable() override;
 
-  protected:
+protected:
     /// Subclasses call this when their geometry changed.
     void shapeChanged();
 
-  private:
+private:
     friend class PhysicsBody;
     friend class PhysicsWorld;
     // Runtime link to the world; a copy of the component starts unlinked.

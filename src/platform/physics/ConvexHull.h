@@ -1,13 +1,13 @@
 #pragma once
 // Pure 2D hull helpers behind PolygonCollider2D: no engine state, no Box2D.
+#include "platform/core/Math.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "platform/core/Math.h"
-
 class ConvexHull {
-  public:
+public:
     /// Andrew's monotone chain. Counter-clockwise, no repeated or collinear points; fewer than
     /// three points when the input is degenerate (empty, one point, all on a line).
     static std::vector<Vec2> of(std::vector<Vec2> points);

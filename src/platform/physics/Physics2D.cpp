@@ -1,16 +1,16 @@
 #include "platform/physics/Physics2D.h"
 
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SortingLayers.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
-
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/SortingLayers.h"
 
 namespace {
 // Box2D needs a finite segment; far beyond any scene of ours.
@@ -82,7 +82,7 @@ Collider2D* colliderOf(b2Fixture* f) {
 // Calls `found` once per fixture that contains the point and belongs to a hittable collider.
 template <class F>
 class PointQuery final : public b2QueryCallback {
-  public:
+public:
     PointQuery(const Vec2& p, F found) : point_(p.x, p.y), found_(std::move(found)) {}
     bool ReportFixture(b2Fixture* fixture) override {
         if (fixture->TestPoint(point_)) {
@@ -92,7 +92,7 @@ class PointQuery final : public b2QueryCallback {
         return true;
     }
 
-  private:
+private:
     b2Vec2 point_;
     F found_;
 };
@@ -109,7 +109,7 @@ void queryPoint(const Vec2& p, F found) {
 }
 
 class NearestAlongRay final : public b2RayCastCallback {
-  public:
+public:
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
         Collider2D* c = colliderOf(fixture);

@@ -12,16 +12,16 @@
 // Only active, enabled colliders on objects that are not being destroyed are hit; triggers
 // are hit too. Queries see bodies as of the last sync (see PhysicsWorld). Main thread only.
 // The returned pointers are valid during this frame only; keep the Refs of a hit instead.
-#include <limits>
-#include <vector>
-
 #include "platform/core/Math.h"
 #include "platform/physics/RaycastHit2D.h"
+
+#include <limits>
+#include <vector>
 
 class Collider2D;
 
 class Physics2D {
-  public:
+public:
     /// A zero direction: the topmost collider that contains `origin`, hit at the origin.
     /// Otherwise: a ray from `origin` along `direction` up to `distance`; a collider that
     /// contains the origin is hit first (at distance 0, topmost as above), else the nearest

@@ -1,14 +1,14 @@
 #include "platform/physics/PhysicsBody.h"
 
-#include <box2d/box2d.h>
-
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/Object.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/ConvexHull.h"
 #include "platform/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr float kFriction = 0.4f;

@@ -4,9 +4,9 @@
 // src/platform/physics; owned by PhysicsWorld, which deletes it when the object has neither.
 // Main thread only. Pointers to components stay valid because every component unregisters in
 // onDisable, which the engine runs before destroying it.
-#include <vector>
-
 #include "platform/core/Math.h"
+
+#include <vector>
 
 class b2Body;
 class b2World;
@@ -16,7 +16,7 @@ class PhysicsWorld;
 class Rigidbody2D;
 
 class PhysicsBody {
-  public:
+public:
     PhysicsBody(PhysicsWorld& world, b2World& b2world, Object& object);
     ~PhysicsBody();
     PhysicsBody(const PhysicsBody&) = delete;
@@ -46,7 +46,7 @@ class PhysicsBody {
     /// Turns body and transform to `radians` now.
     void setAngle(float radians);
 
-  private:
+private:
     struct Pose {
         Vec2 position{0.f};
         float angle = 0;

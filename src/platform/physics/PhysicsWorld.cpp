@@ -1,15 +1,15 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <box2d/box2d.h>
-
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
 
 namespace {
 constexpr int32 kVelocityIterations = 8;

@@ -11,13 +11,13 @@
 // the scene as it was at the start of the frame plus the frame's physics steps; code that
 // moves an object and queries in the same frame calls Physics2D::syncTransforms() first.
 // Main thread only.
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Math.h"
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/core/EngineSystem.h"
-#include "platform/core/Math.h"
 
 class b2World;
 class Collider2D;
@@ -26,7 +26,7 @@ class PhysicsBody;
 class Rigidbody2D;
 
 class PhysicsWorld : public EngineSystem {
-  public:
+public:
     explicit PhysicsWorld(Vec2 gravity = {0.f, -9.81f});
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -51,7 +51,7 @@ class PhysicsWorld : public EngineSystem {
     /// them from outside.
     b2World& box2d() { return *world_; }
 
-  private:
+private:
     friend class Collider2D;
     friend class Rigidbody2D;
     void attach(Collider2D& c);

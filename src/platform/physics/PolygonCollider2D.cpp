@@ -1,13 +1,14 @@
 #include "platform/physics/PolygonCollider2D.h"
 
-#include <algorithm>
-#include <cmath>
-#include <nlohmann/json.hpp>
-
 #include "platform/physics/ConvexHull.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kMaxPieceVertices = 8;  // b2_maxPolygonVertices

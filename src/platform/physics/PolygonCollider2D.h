@@ -3,14 +3,14 @@
 // has more. A concave outline is replaced by its convex hull.
 // Added with no points to an object whose SpriteRenderer shows a sprite, it fits itself to that
 // sprite when it wakes (see fitToSprite).
-#include <cstdint>
-
 #include "platform/physics/Collider2D.h"
+
+#include <cstdint>
 
 class Sprite;
 
 class PolygonCollider2D : public Collider2D {
-  public:
+public:
     /// The outline (local units, before the offset). Fewer than three distinct points, or
     /// points on one line, give no shape.
     void setPoints(std::vector<Vec2> points);
@@ -27,7 +27,7 @@ class PolygonCollider2D : public Collider2D {
     std::vector<Shape> shapes() const override;
     void describe(nlohmann::json& out) const override;
 
-  private:
+private:
     std::vector<Vec2> hull_;
     std::vector<std::vector<Vec2>> pieces_;
 };

@@ -1,12 +1,13 @@
 #include "platform/physics/Rigidbody2D.h"
 
-#include <box2d/box2d.h>
-
-#include <cmath>
-
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 
 Rigidbody2D::~Rigidbody2D() {
     if (link_.body) link_.body->world().detach(*this);
@@ -100,6 +101,10 @@ void Rigidbody2D::addTorque(float torque) {
     if (link_.body) link_.body->body().ApplyTorque(torque, true);
 }
 
-float Rigidbody2D::mass() const {
-    return link_.body ? link_.body->body().GetMass() : 1.f;
+void Rigidbody2D::describe(nlohmann::json& out) const {
+    static constexpr const char* kTypes[] = {"Dynamic", "Kinematic", "Static"};
+    out["bodyType"] = kTypes[static_cast<int>(bodyType_)];
+    const Vec2 v = velocity();
+    out["velocity"] = {v.x, v.y};
+    if (constraints_ == Constraints::FreezeRotation) out["constraints"] = "FreezeRotation";
 }

@@ -4,15 +4,15 @@
 // and z rotation back to the transform; a transform moved by game code is pushed to the body at
 // the next sync (see PhysicsWorld). Settings made while the component is disabled or inactive
 // are kept and applied when it becomes active. Angles are degrees, velocities world units/s.
-#include <optional>
-
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+
+#include <optional>
 
 class PhysicsBody;
 
 class Rigidbody2D : public Component {
-  public:
+public:
     enum class BodyType { Dynamic, Kinematic, Static };
     enum class Constraints { None, FreezeRotation };
 
@@ -46,13 +46,12 @@ class Rigidbody2D : public Component {
     void addForce(const Vec2& force);
     /// A torque in newton-metres, for the next step (dynamic bodies).
     void addTorque(float torque);
-    /// Mass from the colliders' areas (density 1); 1 without colliders.
-    float mass() const;
 
     void onEnable() override;
     void onDisable() override;
+    void describe(nlohmann::json& out) const override;
 
-  private:
+private:
     friend class PhysicsBody;
     friend class PhysicsWorld;
     struct Link {

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "PhysicsTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 class BodyTest : public PhysicsTest {
-  protected:
+protected:
     /// A dynamic unit box at (x, y).
     Rigidbody2D* dropBox(Vec2 at) {
         BoxCollider2D* c = box("body", {at.x, at.y, 0});

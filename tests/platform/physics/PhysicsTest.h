@@ -1,7 +1,5 @@
 #pragma once
 // An engine with a PhysicsWorld and a RenderSystem (for sorting layers), plus object makers.
-#include <string>
-
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -12,8 +10,10 @@
 #include "platform/render/SpriteRenderer.h"
 #include "support/EngineTest.h"
 
+#include <string>
+
 class PhysicsTest : public EngineTest {
-  protected:
+protected:
     void onEngineCreated(Engine& e) override {
         render_ = &e.addSystem(std::make_unique<RenderSystem>());
         world_ = &e.addSystem(std::make_unique<PhysicsWorld>());

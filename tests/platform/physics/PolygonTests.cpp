@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "PhysicsTest.h"
+
 #include "platform/physics/ConvexHull.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 TEST(ConvexHullTest, DropsInnerAndCollinearPointsAndRejectsDegenerateInput) {
     std::vector<Vec2> hull =

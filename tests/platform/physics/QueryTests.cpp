@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "PhysicsTest.h"
+
+#include <gtest/gtest.h>
 
 using QueryTest = PhysicsTest;
 
