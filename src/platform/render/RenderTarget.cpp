@@ -71,7 +71,12 @@ std::vector<Color32> RenderTarget::readPixels(const Rect& rect) const {
 }
 
 void RenderTarget::present() {
-    if (!surface_) SDL_RenderPresent(renderer_);
+    // SDL queues draw commands; an offscreen frame is only finished once they ran.
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
 }
 
 void RenderTarget::track(Texture* t) {

@@ -16,7 +16,7 @@ class Texture;
 
 class RenderTarget {
 public:
-    /// Wraps a window's renderer; present() shows the frame.
+    /// Wraps a window's renderer; present() shows the frame (offscreen: runs the queued draws).
     explicit RenderTarget(SDL_Renderer* windowRenderer);
     /// A software renderer drawing into a surface of that size; present() does nothing.
     static std::unique_ptr<RenderTarget> createOffscreen(Vec2i size);

@@ -28,6 +28,7 @@ SDL_Surface* decodeSurface(SDL_RWops* rw, bool& hasAlpha) {
     if (!raw) return nullptr;
     hasAlpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->palette ||
                SDL_HasColorKey(raw);
+    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;  // PNGs with alpha: no copy
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     return rgba;
