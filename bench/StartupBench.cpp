@@ -1,7 +1,8 @@
 // Start-up: the whole process of `bramblecove --headless --frames 1` (no screenshot, so the
 // dummy video driver and no drawing; the demo scene is built and one frame runs) against the
 // bare SDL program (StartupBareSdl.cpp), run in turn as child processes. Time is wall time from
-// spawn to reaping; peak RSS is the child's own (wait4). Reports medians and their ratios.
+// spawn to reaping; peak RSS is the child's own (wait4), which cannot read below this
+// program's RSS at the spawn (printed as floor_MB). Reports medians and their ratios.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -68,6 +69,9 @@ void startup(benchmark::State& state) {
     state.counters["engine_rss_MB"] = median(engineRss) / 1024.0;
     state.counters["bare_rss_MB"] = median(bareRss) / 1024.0;
     state.counters["rss_ratio"] = median(engineRss) / median(bareRss);
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    state.counters["floor_MB"] = double(self.ru_maxrss) / 1024.0;
 }
 }  // namespace
 
