@@ -15,7 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 class Object;
@@ -60,14 +60,18 @@ public:
     template <class S>
     S& addSystem(std::unique_ptr<S> system) {
         S& ref = *system;
-        systems_.push_back({std::type_index(typeid(S)), std::move(system)});
+        systems_.push_back({&typeid(S), std::move(system)});
         return ref;
     }
     /// The system of exactly that type, or nullptr.
     template <class S>
     S* system() const {
+        // Pointer first: the same type almost always has the same type_info object.
         for (auto& s : systems_) {
-            if (s.type == std::type_index(typeid(S))) return static_cast<S*>(s.system.get());
+            if (s.type == &typeid(S)) return static_cast<S*>(s.system.get());
+        }
+        for (auto& s : systems_) {
+            if (*s.type == typeid(S)) return static_cast<S*>(s.system.get());
         }
         return nullptr;
     }
@@ -93,7 +97,7 @@ public:
 
 private:
     struct SystemEntry {
-        std::type_index type;
+        const std::type_info* type;
         std::unique_ptr<EngineSystem> system;
     };
 
