@@ -1,0 +1,171 @@
+#include "games/instruments/GameControllerInstruments.h"
+
+#include "app/Tools.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Random.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/skeleton/AnimationState.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/tween/Tween.h"
+
+namespace {
+
+/// Added to an icon's y when it sits in a slot, by instrument index (the icons differ in shape).
+constexpr std::array<float, 3> ICON_OFFSET_Y{0.85f, 0.f, -0.35f};
+constexpr float INVITATION_PAUSE = 4.f;
+/// The drum's hit pose lasts this long past the end of its sound.
+constexpr float DRUM_TAIL = 0.3f;
+const Vec3 PAD_SCALE{0.8f, 0.8f, 1.f};
+
+const char* sideName(int side) {
+    return side == 1 ? "right" : "left";
+}
+
+}  // namespace
+
+void GameControllerInstruments::start() {
+    audioSource = getComponent<AudioSource>();
+}
+
+void GameControllerInstruments::Init() {
+    object().setActive(true);
+    if (exitBtn) exitBtn->setActive(true);
+    currentInstrument = -1;
+
+    std::vector<int> order = Helpers::Tools::GenerateConsecutiveNumbers(0, 3);
+    Helpers::Tools::ShuffleNumbers(order);
+    for (int k = 0; k < 2; ++k) placeIcon(order[k], *pos[k]);
+    changeInstrument(order[2]);
+}
+
+void GameControllerInstruments::Exit() {
+    for (auto& icon : instrumentIcons) {
+        if (icon) icon->object().setActive(false);
+    }
+    for (auto& instrument : instruments) {
+        if (instrument) instrument->setActive(false);
+    }
+    object().setActive(false);
+    if (exitBtn) exitBtn->setActive(false);
+}
+
+void GameControllerInstruments::changeInstrument(int idInstrument) {
+    Transform& tapped = *instrumentIcons[idInstrument];
+    tapped.object().setActive(false);
+
+    if (currentInstrument >= 0) {
+        // The instrument put down takes the slot of the icon that was tapped.
+        const Transform& slot = tapped.position().x == pos[0]->position().x ? *pos[0] : *pos[1];
+        placeIcon(currentInstrument, slot);
+    }
+
+    setPrincessState(animationName[idInstrument]);
+
+    if (idInstrument == DRUM) {
+        resetPads();
+    } else if (idInstrument == MARACAS) {
+        resetMaracas();
+    }
+
+    if (currentInstrument >= 0) instruments[currentInstrument]->setActive(false);
+    instruments[idInstrument]->setActive(true);
+    currentInstrument = idInstrument;
+
+    stopSequence("animateGame");
+    startSequence("animateGame", animateGame(INVITATION_PAUSE));
+}
+
+void GameControllerInstruments::playInstrument(int side) {
+    std::string animation;
+    if (currentInstrument == MARACAS) {
+        musicParticles->transform().setPosition(maracas[side]->position());
+        // Each tap adds its own shake, on top of one still running.
+        Ref<Transform> maraca(&part(MARACAS, side)->transform());
+        tween::rotate(maraca, {0, 0, 10}, 0.2f).onComplete([maraca] {
+            tween::rotate(maraca, {0, 0, -10}, 0.2f).onComplete([maraca] {
+                tween::rotate(maraca, {0, 0, 0}, 0.2f);
+            });
+        });
+        animation = std::string("maraca-hit-") + sideName(side);
+    } else {
+        musicParticles->transform().setPosition(drums[side]->position());
+        // Each tap starts the bounce over from rest.
+        resetPads();
+        Ref<Transform> pad(&part(DRUM, side)->transform());
+        const Vec3 pressed{PAD_SCALE.x * 0.95f, PAD_SCALE.y * 0.95f, PAD_SCALE.z};
+        tween::scale(pad, pressed, 0.2f).onComplete([pad] { tween::scale(pad, PAD_SCALE, 0.2f); });
+        animation = std::string("drum-hit-") + sideName(side);
+    }
+    startSequence("setInstrumentAnimation", setInstrumentAnimation(std::move(animation), side));
+}
+
+float GameControllerInstruments::playAudioClip(const std::shared_ptr<AudioClip>& audioClip) {
+    if (!audioSource || !audioClip) return 0.f;
+    audioSource->setClip(audioClip);
+    audioSource->play();
+    return audioClip->length();
+}
+
+void GameControllerInstruments::setPrincessState(const std::string& state) {
+    if (!princess) return;
+    if (princess->state().currentName(0) != state) princess->setAnimation(0, state, true);
+}
+
+Sequence GameControllerInstruments::setInstrumentAnimation(std::string state, int side) {
+    setPrincessState(state);
+    playAudioClip(currentInstrument == MARACAS ? audioClipMaraca[side] : audioClipDrum[side]);
+    if (musicParticles) musicParticles->play();
+
+    // A later tap may have put another clip on the source: wait for the one there now.
+    const float length = audioSource && audioSource->clip() ? audioSource->clip()->length() : 0.f;
+    co_await waitSeconds(length);
+    if (currentInstrument == DRUM) co_await waitSeconds(DRUM_TAIL);
+
+    // The first of several overlapping hits to end also ends the sound of the later ones.
+    setPrincessState(animationName[currentInstrument]);
+    if (audioSource) audioSource->stop();
+}
+
+Sequence GameControllerInstruments::animateGame(float /*secs*/) {
+    co_await waitSeconds(INVITATION_PAUSE);
+
+    int r = Random::range(0, 3);
+    while (r == currentInstrument) r = Random::range(0, 3);
+    Ref<Transform> icon = instrumentIcons[r];
+    const Vec3 s = icon->localScale();
+    tween::scale(icon, Vec3(s.x * 1.1f, s.y * 1.1f, s.z), 0.5f).onComplete([icon, s] {
+        tween::scale(icon, s, 0.5f);
+    });
+    tween::shakeRotation(icon, 1.f, 5.f, 5, 90.f, true);
+
+    startSequence("animateGame", animateGame(INVITATION_PAUSE));
+}
+
+void GameControllerInstruments::placeIcon(int instrument, const Transform& slot) {
+    Transform& icon = *instrumentIcons[instrument];
+    Vec3 p = slot.position();
+    p.y += ICON_OFFSET_Y[instrument];
+    icon.setPosition(p);
+    icon.object().setActive(true);
+}
+
+void GameControllerInstruments::resetPads() {
+    for (int side = 0; side < 2; ++side) {
+        Object* pad = part(DRUM, side);
+        tween::kill(pad);
+        pad->transform().setLocalScale(PAD_SCALE);
+    }
+}
+
+void GameControllerInstruments::resetMaracas() {
+    for (int side = 0; side < 2; ++side) {
+        Object* maraca = part(MARACAS, side);
+        tween::kill(maraca);
+        maraca->transform().setEulerAngles({0, 0, 0});
+    }
+}
+
+Object* GameControllerInstruments::part(int instrument, int side) const {
+    return instruments[instrument]->child(static_cast<std::size_t>(side));
+}

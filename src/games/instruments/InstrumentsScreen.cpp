@@ -1,0 +1,195 @@
+#include "games/instruments/InstrumentsScreen.h"
+
+#include <string>
+
+#include "content/Assets.h"
+#include "content/SceneKit.h"
+#include "games/instruments/GameControllerInstruments.h"
+#include "games/instruments/InstrumentKey.h"
+#include "input/TouchEvent.h"
+#include "input/TouchGameObject.h"
+#include "input/TouchHandler.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+
+namespace {
+
+using Controller = GameControllerInstruments;
+
+constexpr int kStrings = 6;
+const char* const kSideNames[2] = {"Left", "Right"};
+/// The princess is 5.75 units tall at scale 1.
+constexpr float kStageScale = 1.1f;
+
+/// A sprite with a pivot of its own (handles, feet), drawn in the Default layer.
+Object* pivotedSprite(const std::string& name, Object* parent, const std::string& path, Vec2 pivot,
+                      Vec3 localPosition, int order) {
+    Object* o = Object::create(name, parent);
+    o->transform().setLocalPosition(localPosition);
+    auto* r = o->addComponent<SpriteRenderer>(content::sprite(path, pivot.x, pivot.y));
+    r->setSortingOrder(order);
+    return o;
+}
+
+/// A box over the whole sprite, wherever its pivot is.
+void fitCollider(Object& o) {
+    BoxCollider2D* box = content::fitBoxCollider(o);
+    if (auto* r = o.getComponent<SpriteRenderer>(); r && r->sprite()) {
+        const Vec2 size = r->sprite()->size();
+        box->setOffset((Vec2(0.5f) - r->sprite()->pivot()) * size);
+    }
+}
+
+/// An empty object: where particles start, an icon slot.
+Ref<Transform> point(const std::string& name, Object* parent, Vec3 localPosition) {
+    Object* o = Object::create(name, parent);
+    o->transform().setLocalPosition(localPosition);
+    return Ref<Transform>(&o->transform());
+}
+
+ParticleSystem* makeMusicParticles(Object* screen) {
+    Object* o = Object::create("MusicParticles", screen);
+    auto* particles = o->addComponent<ParticleSystem>();
+    particles->setSprite(content::sprite("art/instruments/music-note"));
+    particles->setSortingLayerName("Foreground");
+    ParticleSystem::Settings& s = particles->settings();
+    s.duration = 0.2f;
+    s.looping = false;
+    s.playOnAwake = false;
+    s.rateOverTime = 0;
+    s.bursts = {{0.f, 5, 7}};
+    s.startLifetime = {0.8f, 1.2f};
+    s.startSpeed = {1.5f, 3.f};
+    s.startSize = {0.7f, 1.f};
+    s.startRotation = {-25.f, 25.f};
+    s.gravityModifier = -0.05f;
+    s.direction = 90;
+    s.spread = 110;
+    s.radius = 0.2f;
+    s.sizeEnd = 0.6f;
+    s.colorEnd = Color(1, 1, 1, 0);
+    return particles;
+}
+
+/// The six strings across the guitar, top (1) to bottom (6), each with its own note.
+void buildStrings(Object* guitar, ParticleSystem* particles) {
+    // The strings hear every finger, and only while the screen is active: the handler sits in it.
+    Object* touchObject = Object::create("StringsTouch", guitar->parent());
+    auto* handler = touchObject->addComponent<TouchHandler>();
+    handler->multitouch = true;
+
+    const Ref<Transform> soundHole = point("SoundHole", guitar, {-0.45f, 0, 0});
+    const float spacing = 0.26f;
+    for (int i = 0; i < kStrings; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const float y = spacing * (2.5f - float(i));
+        Object* string =
+            content::spriteObject("GuitarString" + n, guitar, "art/instruments/guitar-string-" + n,
+                                  {0, y, 0}, "Default", 12);
+        // A finger needs more than the drawn line: the boxes meet, so a strum misses none.
+        BoxCollider2D* box = content::fitBoxCollider(*string);
+        box->setSize({box->size().x, spacing});
+        content::audioSource(*string, "audio/guitar-string-" + n);
+        auto* key = string->addComponent<InstrumentKey>();
+        key->touchHandler = handler;
+        key->particles = particles;
+        key->guitar = soundHole;
+        key->colorOnTouch = Color::rgba8(255, 240, 160);
+    }
+}
+
+/// Children 0 (left) and 1 (right) of an instrument; a press on either plays its side.
+Object* playableSide(Object* instrument, Controller& controller, int side, const std::string& art,
+                     Vec2 pivot, Vec3 localPosition, int order) {
+    Object* part = pivotedSprite(kSideNames[side] + std::string("-") + instrument->name(),
+                                 instrument, art, pivot, localPosition, order);
+    fitCollider(*part);
+    Ref<Controller> ctl(&controller);
+    part->addComponent<TouchGameObject>()->onTouched.add([ctl, side] {
+        if (ctl) ctl->playInstrument(side);
+    });
+    return part;
+}
+
+}  // namespace
+
+Object* buildInstrumentsScreen(ScreenContext& context) {
+    Object* screen = Object::create("Instruments", &context.host);
+    auto* controller = screen->addComponent<Controller>();
+    content::audioSource(*screen, "audio/maraca-left");
+    content::spriteObject("Background", screen, "art/instruments/background", {0, 0, 0},
+                          "Background");
+
+    // The princess and what she holds share one frame, so her hands meet the instruments.
+    Object* stage = Object::create("Stage", screen);
+    stage->transform().setLocalPosition({-2.2f, -4.35f, 0});
+    stage->transform().setLocalScale(Vec3(kStageScale, kStageScale, 1));
+
+    Object* princess = Object::create("Princess", stage);
+    auto* skeleton = princess->addComponent<SkeletonAnimation>(
+        content::file("skeletons/princess/princess"), "idle-guitar", true);
+    skeleton->setSortingOrder(5);
+    controller->princess = skeleton;
+
+    ParticleSystem* particles = makeMusicParticles(screen);
+    controller->musicParticles = particles;
+
+    // Instruments are drawn in front of her (orders above hers).
+    Object* guitar = content::spriteObject("Guitar", stage, "art/instruments/guitar",
+                                           {0.3f, 1.45f, 0}, "Default", 10);
+    guitar->transform().setLocalEulerAngles({0, 0, 12});
+    buildStrings(guitar, particles);
+
+    Object* maracas = Object::create("Maracas", stage);
+    for (int side = 0; side < 2; ++side) {
+        const char* art =
+            side == 0 ? "art/instruments/maraca-left" : "art/instruments/maraca-right";
+        Object* maraca = playableSide(maracas, *controller, side, art, {0.5f, 0.173f},
+                                      {side == 0 ? -1.7f : 1.7f, 2.35f, 0}, 10);
+        controller->maracas[side] = point("Ball", maraca, {0, 1.3f, 0});
+    }
+
+    Object* drum =
+        content::spriteObject("Drum", stage, "art/instruments/drum", {0, 0.9f, 0}, "Default", 10);
+    for (int side = 0; side < 2; ++side) {
+        const char* art =
+            side == 0 ? "art/instruments/drum-pad-left" : "art/instruments/drum-pad-right";
+        Object* pad = playableSide(drum, *controller, side, art, {0.5f, 0.5f},
+                                   {side == 0 ? -1.1f : 1.1f, 0.9f, 0}, 11);
+        pad->transform().setLocalScale({0.8f, 0.8f, 1});
+        controller->drums[side] = Ref<Transform>(&pad->transform());
+    }
+
+    controller->instruments = {guitar->ref(), maracas->ref(), drum->ref()};
+    for (Object* instrument : {guitar, maracas, drum}) instrument->setActive(false);
+    controller->audioClipMaraca = {content::clip("audio/maraca-left"),
+                                   content::clip("audio/maraca-right")};
+    controller->audioClipDrum = {content::clip("audio/drum-left"),
+                                 content::clip("audio/drum-right")};
+
+    // The two slots side by side on the right (the controller tells them apart by x), and the
+    // icons that sit in them.
+    controller->pos = {point("Slot0", screen, {3.7f, 0.2f, 0}),
+                       point("Slot1", screen, {6.5f, 0.2f, 0})};
+    const char* const iconNames[3] = {"guitar", "maracas", "drum"};
+    Ref<Controller> ctl(controller);
+    for (int i = 0; i < 3; ++i) {
+        Object* icon = content::spriteObject(std::string("InstrumentIcon-") + iconNames[i], screen,
+                                             std::string("art/instruments/icon-") + iconNames[i],
+                                             {0, 0, 0}, "Foreground", 0);
+        content::fitBoxCollider(*icon);
+        icon->addComponent<TouchEvent>()->onTouchClick.add([ctl, i] {
+            if (ctl) ctl->changeInstrument(i);
+        });
+        icon->setActive(false);
+        controller->instrumentIcons[i] = Ref<Transform>(&icon->transform());
+    }
+
+    controller->exitBtn = context.makeExitButton(*screen);
+    screen->setActive(false);
+    return screen;
+}
