@@ -57,7 +57,8 @@ struct Bench {
             o->transform().setEulerAngles({0, 0, a});
             o->addComponent<SpriteRenderer>(sprite);
             // Where the engine draws it: centre in SDL pixels, counter-clockwise world degrees.
-            const float cx = kScreen.x * 0.5f + p.x * kPixelsPerUnit, cy = kScreen.y * 0.5f - p.y * kPixelsPerUnit;
+            const float cx = kScreen.x * 0.5f + p.x * kPixelsPerUnit,
+                        cy = kScreen.y * 0.5f - p.y * kPixelsPerUnit;
             raw.push_back({{cx - 24.f, cy - 24.f, 48.f, 48.f}, -a});
         }
         engine.frame();  // start(), textures uploaded, first frame drawn
@@ -76,7 +77,8 @@ struct Bench {
         SDL_Renderer* r = target->sdl();
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);  // the camera's clear, as the engine does it
+        SDL_SetRenderDrawBlendMode(
+            r, SDL_BLENDMODE_NONE);  // the camera's clear, as the engine does it
         SDL_SetRenderDrawColor(r, 49, 77, 121, 255);
         SDL_RenderFillRect(r, nullptr);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);

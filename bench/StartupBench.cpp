@@ -41,7 +41,8 @@ Sample runOnce(std::vector<std::string> args) {
         wait4(pid, &status, 0, &usage);
         s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         s.peakKb = usage.ru_maxrss;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s failed\n", argv[0]);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::fprintf(stderr, "%s failed\n", argv[0]);
     }
     posix_spawn_file_actions_destroy(&actions);
     return s;

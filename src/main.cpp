@@ -19,7 +19,8 @@ fs::path executableFolder(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CommandLine::Result parsed = CommandLine::parse(argc, argv, executableFolder(argv[0]) / "assets");
+    CommandLine::Result parsed =
+        CommandLine::parse(argc, argv, executableFolder(argv[0]) / "assets");
     if (!parsed.options) {
         std::cout << parsed.output;
         if (!parsed.error.empty()) std::cerr << parsed.error << '\n';

@@ -10,7 +10,8 @@ Sequence BurstTimer::bursts() {
         co_await waitSeconds(interval);
         auto* ps = getComponent<ParticleSystem>();
         if (!ps) continue;
-        const Vec2 at = areaCentre + Vec2(Random::range(-1.f, 1.f), Random::range(-1.f, 1.f)) * areaHalfSize;
+        const Vec2 at =
+            areaCentre + Vec2(Random::range(-1.f, 1.f), Random::range(-1.f, 1.f)) * areaHalfSize;
         transform().setPosition({at.x, at.y, transform().position().z});
         ps->stop();  // a new cycle, with its burst at time 0
         ps->play();

@@ -17,8 +17,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-SpriteRenderer* sprite(const char* name, const fs::path& file, Vec3 at, const char* layer, int order,
-                       float pixelsPerUnit = 100.f) {
+SpriteRenderer* sprite(const char* name, const fs::path& file, Vec3 at, const char* layer,
+                       int order, float pixelsPerUnit = 100.f) {
     Object* o = Object::create(name);
     o->transform().setPosition(at);
     auto* r = o->addComponent<SpriteRenderer>(Sprite::load(file.string(), pixelsPerUnit));
@@ -56,7 +56,9 @@ void DemoScene::build(const fs::path& assets) {
         .ease(Ease::Linear)
         .loops(-1, LoopType::Incremental);
     auto* present = sprite("Present", art / "present.png", {1.8f, -2.2f, 0}, "Default", 2);
-    tween::shakeRotation(present->transform(), 0.8f, Vec3(0, 0, 25), 12).delay(1.f).loops(-1, LoopType::Restart);
+    tween::shakeRotation(present->transform(), 0.8f, Vec3(0, 0, 25), 12)
+        .delay(1.f)
+        .loops(-1, LoopType::Restart);
 
     // A rainbow-coloured path with round joins and caps.
     Object* pathObject = Object::create("Path");

@@ -9,7 +9,8 @@ class SceneManager;
 class DemoScene {
 public:
     /// Registers the demo under that build index; art is read from `assets`/art/demo.
-    static void registerScene(SceneManager& scenes, int buildIndex, const std::filesystem::path& assets);
+    static void registerScene(SceneManager& scenes, int buildIndex,
+                              const std::filesystem::path& assets);
     /// Builds the demo's objects in the scene being built.
     static void build(const std::filesystem::path& assets);
 };

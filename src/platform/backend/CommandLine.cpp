@@ -20,7 +20,8 @@ void checkOutputFolder(const fs::path& file, const char* what) {
     const fs::path folder = file.parent_path();
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
-        throw Invalid(fmt::format("{} {}: folder {} does not exist", what, file.string(), folder.string()));
+        throw Invalid(
+            fmt::format("{} {}: folder {} does not exist", what, file.string(), folder.string()));
     }
 }
 
@@ -28,8 +29,7 @@ Vec2i parseSize(const std::string& s) {
     const auto x = s.find('x');
     int w = 0, h = 0;
     const char* b = s.data();
-    const bool ok = x != std::string::npos &&
-                    std::from_chars(b, b + x, w).ptr == b + x &&
+    const bool ok = x != std::string::npos && std::from_chars(b, b + x, w).ptr == b + x &&
                     std::from_chars(b + x + 1, b + s.size(), h).ptr == b + s.size();
     if (!ok || w < 1 || h < 1 || w > 16384 || h > 16384) {
         throw Invalid(fmt::format("--size {}: expected WIDTHxHEIGHT, e.g. 1280x720", s));
@@ -52,11 +52,13 @@ RunOptions::Screenshot parseScreenshot(const std::string& s) {
 void checkReadable(const fs::path& file, const char* what) {
     std::ifstream in(file);
     std::error_code ec;
-    if (!in || fs::is_directory(file, ec)) throw Invalid(fmt::format("{} {}: cannot read the file", what, file.string()));
+    if (!in || fs::is_directory(file, ec))
+        throw Invalid(fmt::format("{} {}: cannot read the file", what, file.string()));
 }
 }  // namespace
 
-CommandLine::Result CommandLine::parse(int argc, const char* const* argv, const fs::path& defaultAssets) {
+CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
+                                       const fs::path& defaultAssets) {
     Result result;
     RunOptions o;
     CLI::App app{"Bramblecove: a treehouse of mini-games for small children.", "bramblecove"};
@@ -67,7 +69,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv, const 
     std::uint64_t frames = 0;
     app.add_flag("--headless", o.headless, "Run without a window or audio device");
     app.add_option("--size", size, "Screen size in pixels, WIDTHxHEIGHT (default 1280x720)");
-    app.add_option("--fixed-dt", fixedDt, "Seconds per frame (headless default 1/60; windowed: real time)")
+    app.add_option("--fixed-dt", fixedDt,
+                   "Seconds per frame (headless default 1/60; windowed: real time)")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", o.seed, "Seed of the random source (default 0)");
     auto* secOpt = app.add_option("--seconds", seconds, "Run that many seconds, then exit 0")
@@ -75,9 +78,11 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv, const 
     auto* frameOpt = app.add_option("--frames", frames, "Run that many frames, then exit 0");
     secOpt->excludes(frameOpt);
     app.add_option("--input", inputFile, "Touch replay file (see docs/running.md)");
-    app.add_option("--screenshot", shots, "SECONDS:PATH, a PNG of the frame at that time (repeatable)");
+    app.add_option("--screenshot", shots,
+                   "SECONDS:PATH, a PNG of the frame at that time (repeatable)");
     app.add_option("--dump-scene", dumpScene, "Write the scene tree as JSON to PATH at exit");
-    app.add_option("--data-dir", dataDir, "Folder for saved data (default: the user's data folder)");
+    app.add_option("--data-dir", dataDir,
+                   "Folder for saved data (default: the user's data folder)");
     app.add_option("--settings", settings, "Settings file overriding assets/settings.json");
     app.add_option("--lang", lang, "Device language code, e.g. en, es, pt");
     app.add_option("--assets", assets, "Assets folder (default: assets next to the executable)");
@@ -87,8 +92,10 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv, const 
     try {
         app.parse(argc, argv);
         o.size = parseSize(size);
-        if (fixedDt) o.fixedDeltaTime = *fixedDt;
-        else if (o.headless) o.fixedDeltaTime = 1.f / 60.f;
+        if (fixedDt)
+            o.fixedDeltaTime = *fixedDt;
+        else if (o.headless)
+            o.fixedDeltaTime = 1.f / 60.f;
         if (secOpt->count() > 0) o.seconds = seconds;
         if (frameOpt->count() > 0) o.frames = frames;
         for (const std::string& s : shots) o.screenshots.push_back(parseScreenshot(s));
@@ -97,8 +104,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv, const 
         if (o.frames && o.fixedDeltaTime > 0) runLength = double(*o.frames) * o.fixedDeltaTime;
         for (const auto& s : o.screenshots) {
             if (runLength && s.time > *runLength + 1e-6) {
-                throw Invalid(fmt::format("--screenshot at {} s is after the end of the run ({} s)", s.time,
-                                          *runLength));
+                throw Invalid(fmt::format("--screenshot at {} s is after the end of the run ({} s)",
+                                          s.time, *runLength));
             }
         }
         if (!inputFile.empty()) {
@@ -125,7 +132,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv, const 
         o.platform.assetsDir = assets.empty() ? defaultAssets : fs::path(assets);
         std::error_code ec;
         if (!fs::is_directory(o.platform.assetsDir, ec)) {
-            throw Invalid(fmt::format("assets folder {} not found (use --assets DIR)", o.platform.assetsDir.string()));
+            throw Invalid(fmt::format("assets folder {} not found (use --assets DIR)",
+                                      o.platform.assetsDir.string()));
         }
         o.platform.haptics = !o.headless;
     } catch (const CLI::CallForHelp&) {

@@ -17,5 +17,6 @@ public:
     };
 
     /// `defaultAssets` is the assets folder next to the executable.
-    static Result parse(int argc, const char* const* argv, const std::filesystem::path& defaultAssets);
+    static Result parse(int argc, const char* const* argv,
+                        const std::filesystem::path& defaultAssets);
 };

@@ -14,9 +14,11 @@ DesktopBackend::DesktopBackend(Engine& engine, RenderSystem& render, Vec2i size,
     : engine_(engine), render_(render) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Bramblecove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    window_ = SDL_CreateWindow("Bramblecove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.x, size.y, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         Log::warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -33,7 +35,8 @@ DesktopBackend::DesktopBackend(Engine& engine, RenderSystem& render, Vec2i size,
     updateScreenSize();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        Log::info("window {}x{} on the '{}' renderer", engine_.screenSize().x, engine_.screenSize().y, info.name);
+        Log::info("window {}x{} on the '{}' renderer", engine_.screenSize().x,
+                  engine_.screenSize().y, info.name);
     }
 }
 
@@ -65,20 +68,33 @@ bool DesktopBackend::pollEvents(Input& input) {
 }
 
 bool DesktopBackend::handle(const SDL_Event& e, Input& input) {
-    auto button = [](Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; };
+    auto button = [](Uint8 b) {
+        return b == SDL_BUTTON_LEFT     ? 0
+               : b == SDL_BUTTON_RIGHT  ? 1
+               : b == SDL_BUTTON_MIDDLE ? 2
+                                        : -1;
+    };
     const Vec2i s = engine_.screenSize();
     // Finger positions come normalised to the window, y down.
-    auto finger = [&](const SDL_TouchFingerEvent& f) { return Vec2(f.x * float(s.x), (1.f - f.y) * float(s.y)); };
+    auto finger = [&](const SDL_TouchFingerEvent& f) {
+        return Vec2(f.x * float(s.x), (1.f - f.y) * float(s.y));
+    };
     switch (e.type) {
-        case SDL_QUIT: return false;
-        case SDL_APP_WILLENTERBACKGROUND: engine_.setPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: engine_.setPaused(false); break;
+        case SDL_QUIT:
+            return false;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine_.setPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine_.setPaused(false);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
             break;
         // Mouse events SDL makes up from touches would deliver a finger twice.
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) input.mouseMove(toScreen(float(e.motion.x), float(e.motion.y)));
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                input.mouseMove(toScreen(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -88,15 +104,19 @@ bool DesktopBackend::handle(const SDL_Event& e, Input& input) {
             break;
         // Touches SDL makes up from the mouse would deliver the mouse twice.
         case SDL_FINGERDOWN:
-            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) input.fingerDown(e.tfinger.fingerId, finger(e.tfinger));
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                input.fingerDown(e.tfinger.fingerId, finger(e.tfinger));
             break;
         case SDL_FINGERMOTION:
-            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) input.fingerMove(e.tfinger.fingerId, finger(e.tfinger));
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                input.fingerMove(e.tfinger.fingerId, finger(e.tfinger));
             break;
         case SDL_FINGERUP:
-            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) input.fingerUp(e.tfinger.fingerId, finger(e.tfinger));
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                input.fingerUp(e.tfinger.fingerId, finger(e.tfinger));
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }

@@ -33,8 +33,11 @@ bool number(std::string_view s, T& out) {
 
 bool phaseOf(std::string_view s, ReplayScript::Phase& out) {
     using P = ReplayScript::Phase;
-    static constexpr std::pair<std::string_view, P> names[] = {
-        {"down", P::Down}, {"move", P::Move}, {"hold", P::Hold}, {"up", P::Up}, {"cancel", P::Cancel}};
+    static constexpr std::pair<std::string_view, P> names[] = {{"down", P::Down},
+                                                               {"move", P::Move},
+                                                               {"hold", P::Hold},
+                                                               {"up", P::Up},
+                                                               {"cancel", P::Cancel}};
     for (auto& [name, p] : names) {
         if (s == name) {
             out = p;
@@ -60,11 +63,13 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
             error = fmt::format("{}: {}", lineNo, why);
             return std::nullopt;
         };
-        if (f.size() != 5) return fail(fmt::format("expected 5 fields (time finger phase x y), got {}", f.size()));
+        if (f.size() != 5)
+            return fail(fmt::format("expected 5 fields (time finger phase x y), got {}", f.size()));
         Event e;
         e.line = lineNo;
         if (!number(f[0], e.time) || e.time < 0) return fail(fmt::format("bad time '{}'", f[0]));
-        if (!number(f[1], e.finger) || e.finger < 0) return fail(fmt::format("bad finger id '{}'", f[1]));
+        if (!number(f[1], e.finger) || e.finger < 0)
+            return fail(fmt::format("bad finger id '{}'", f[1]));
         if (!phaseOf(f[2], e.phase)) {
             return fail(fmt::format("bad phase '{}' (down, move, hold, up or cancel)", f[2]));
         }
@@ -111,11 +116,20 @@ void ReplayScript::feedUntil(double time, Input& input) {
             p = Vec2(cam->worldToScreen(Vec3(p, 0.f)));
         }
         switch (e.phase) {
-            case Phase::Down: input.fingerDown(e.finger, p); break;
-            case Phase::Move: input.fingerMove(e.finger, p); break;
-            case Phase::Hold: break;  // a finger that stays down reports stationary by itself
-            case Phase::Up: input.fingerUp(e.finger, p); break;
-            case Phase::Cancel: input.fingerCancel(e.finger); break;
+            case Phase::Down:
+                input.fingerDown(e.finger, p);
+                break;
+            case Phase::Move:
+                input.fingerMove(e.finger, p);
+                break;
+            case Phase::Hold:
+                break;  // a finger that stays down reports stationary by itself
+            case Phase::Up:
+                input.fingerUp(e.finger, p);
+                break;
+            case Phase::Cancel:
+                input.fingerCancel(e.finger);
+                break;
         }
     }
 }

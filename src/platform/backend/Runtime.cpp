@@ -37,7 +37,8 @@ Runtime::Runtime(RunOptions options) : options_(std::move(options)) {
     if (options_.headless) {
         backend_ = std::make_unique<HeadlessBackend>(*render_);
     } else {
-        backend_ = std::make_unique<DesktopBackend>(*engine_, *render_, options_.size, options_.fullscreen);
+        backend_ = std::make_unique<DesktopBackend>(*engine_, *render_, options_.size,
+                                                    options_.fullscreen);
     }
 }
 
@@ -58,8 +59,9 @@ void Runtime::addSystems() {
 bool Runtime::step() {
     const Clock& clock = engine_->clock();
     // Unscaled time this frame will reach (the last frame's length when time is measured).
-    const float dt = options_.fixedDeltaTime > 0 ? options_.fixedDeltaTime
-                                                 : (clock.frameCount ? clock.unscaledDeltaTime : 1.f / 60.f);
+    const float dt = options_.fixedDeltaTime > 0
+                         ? options_.fixedDeltaTime
+                         : (clock.frameCount ? clock.unscaledDeltaTime : 1.f / 60.f);
     const double frameTime = clock.unscaledTime + dt;
     constexpr double kSlack = 1e-6;
 
@@ -80,7 +82,8 @@ bool Runtime::step() {
             Log::error("screenshot {} could not be written", shot->path.string());
             outputFailed_ = true;
         } else {
-            Log::info("screenshot at {:.3f} s: {}", engine_->clock().unscaledTime, shot->path.string());
+            Log::info("screenshot at {:.3f} s: {}", engine_->clock().unscaledTime,
+                      shot->path.string());
         }
     }
     return keepRunning;
@@ -91,7 +94,8 @@ bool Runtime::finishedByLength() const {
     if (options_.frames) return clock.frameCount >= *options_.frames;
     if (options_.seconds) return clock.unscaledTime >= *options_.seconds - 1e-6;
     if (options_.headless) {
-        // Without a length a headless run lasts until nothing scheduled is left (one frame at least).
+        // Without a length a headless run lasts until nothing scheduled is left (one frame at
+        // least).
         const bool pending = nextScreenshot_ < options_.screenshots.size() ||
                              (options_.input && !options_.input->finished());
         return clock.frameCount > 0 && !pending;
@@ -104,7 +108,8 @@ int Runtime::run() {
         if (!step()) break;
     }
     if (nextScreenshot_ < options_.screenshots.size()) {
-        Log::error("the run ended before the screenshot at {} s", options_.screenshots[nextScreenshot_].time);
+        Log::error("the run ended before the screenshot at {} s",
+                   options_.screenshots[nextScreenshot_].time);
         outputFailed_ = true;
     }
     if (options_.dumpScenePath && !SceneDump::write(*engine_, *options_.dumpScenePath)) {

@@ -44,8 +44,10 @@ Rect Camera::pixelRect() const {
     const Vec2i s = Engine::exists() ? Engine::current().screenSize() : Vec2i(1, 1);
     const float w = float(s.x), h = float(s.y);
     // The part of the normalised rectangle inside the screen.
-    const float x0 = std::clamp(rect_.x, 0.f, 1.f), x1 = std::clamp(rect_.x + rect_.width, 0.f, 1.f);
-    const float y0 = std::clamp(rect_.y, 0.f, 1.f), y1 = std::clamp(rect_.y + rect_.height, 0.f, 1.f);
+    const float x0 = std::clamp(rect_.x, 0.f, 1.f),
+                x1 = std::clamp(rect_.x + rect_.width, 0.f, 1.f);
+    const float y0 = std::clamp(rect_.y, 0.f, 1.f),
+                y1 = std::clamp(rect_.y + rect_.height, 0.f, 1.f);
     return {x0 * w, y0 * h, std::max(0.f, x1 - x0) * w, std::max(0.f, y1 - y0) * h};
 }
 
@@ -77,7 +79,8 @@ Vec3 Camera::viewportToWorld(const Vec3& viewport) const {
 Vec3 Camera::worldToViewport(const Vec3& world) const {
     const Rect px = pixelRect();
     const Vec3 s = worldToScreen(world);
-    return {px.width > 0 ? (s.x - px.x) / px.width : 0.f, px.height > 0 ? (s.y - px.y) / px.height : 0.f, s.z};
+    return {px.width > 0 ? (s.x - px.x) / px.width : 0.f,
+            px.height > 0 ? (s.y - px.y) / px.height : 0.f, s.z};
 }
 
 Camera* Camera::main() {

@@ -35,7 +35,8 @@ public:
     /// Visible width / height of the viewport.
     float aspect() const;
 
-    /// Screen pixels (bottom-left origin) -> world; screen.z is the distance in front of the camera.
+    /// Screen pixels (bottom-left origin) -> world; screen.z is the distance in front of the
+    /// camera.
     Vec3 screenToWorld(const Vec3& screen) const;
     /// World -> screen pixels; z is the distance in front of the camera.
     Vec3 worldToScreen(const Vec3& world) const;

@@ -22,9 +22,12 @@ bool ensureTtf() {
 
 int ttfAlign(Font::Align a) {
     switch (a) {
-        case Font::Align::Center: return TTF_WRAPPED_ALIGN_CENTER;
-        case Font::Align::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        default: return TTF_WRAPPED_ALIGN_LEFT;
+        case Font::Align::Center:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case Font::Align::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        default:
+            return TTF_WRAPPED_ALIGN_LEFT;
     }
 }
 }  // namespace
@@ -68,8 +71,9 @@ std::shared_ptr<Texture> Font::renderText(std::string_view utf8, Align align, in
     const std::string text(utf8);
     TTF_SetFontWrappedAlign(font_, ttfAlign(align));
     // Wrap length 0 breaks at newlines only.
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(std::max(wrapWidth, 0)));
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                       static_cast<Uint32>(std::max(wrapWidth, 0)));
     if (!s) {
         Log::error("text rendering failed: {}", TTF_GetError());
         return nullptr;
@@ -81,8 +85,9 @@ std::shared_ptr<Texture> Font::renderText(std::string_view utf8, Align align, in
     // Texture rows run bottom-up; the surface's top-down.
     std::vector<Color32> px(std::size_t(rgba->w) * rgba->h);
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const Color32*>(static_cast<const void*>(
-            static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(rgba->h - 1 - y) * rgba->pitch));
+        const auto* row = static_cast<const Color32*>(
+            static_cast<const void*>(static_cast<const std::uint8_t*>(rgba->pixels) +
+                                     std::size_t(rgba->h - 1 - y) * rgba->pitch));
         std::copy_n(row, rgba->w, px.data() + std::size_t(y) * rgba->w);
     }
     SDL_FreeSurface(rgba);

@@ -22,7 +22,9 @@ public:
     static const std::string& defaultPath();
     /// nullptr (and a log line) when the file cannot be opened.
     static std::shared_ptr<Font> load(const std::string& path, int pixelSize);
-    static std::shared_ptr<Font> defaultFont(int pixelSize) { return load(defaultPath(), pixelSize); }
+    static std::shared_ptr<Font> defaultFont(int pixelSize) {
+        return load(defaultPath(), pixelSize);
+    }
 
     int pixelSize() const { return size_; }
     /// Distance between baselines of two lines, in pixels.

@@ -4,7 +4,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
 
-void Gui::drawTexture(const Rect& screenRect, std::shared_ptr<Texture> texture, const Color& tint, int depth) {
+void Gui::drawTexture(const Rect& screenRect, std::shared_ptr<Texture> texture, const Color& tint,
+                      int depth) {
     RenderSystem* rs = RenderSystem::current();
     if (!rs || !texture) return;
     rs->queueOverlay(depth, [screenRect, texture = std::move(texture), tint](RenderContext& ctx) {
@@ -17,6 +18,7 @@ void Gui::drawTexture(const Rect& screenRect, std::shared_ptr<Texture> texture, 
 
 void Gui::fillRect(const Rect& screenRect, const Color& color, int depth) {
     if (RenderSystem* rs = RenderSystem::current()) {
-        rs->queueOverlay(depth, [screenRect, color](RenderContext& ctx) { ctx.fillRect(screenRect, color); });
+        rs->queueOverlay(
+            depth, [screenRect, color](RenderContext& ctx) { ctx.fillRect(screenRect, color); });
     }
 }

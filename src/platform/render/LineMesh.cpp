@@ -24,12 +24,15 @@ void LineMesh::build(const std::vector<Vec2>& input, const Style& style) {
 
     // Width and colour follow the fraction of the length travelled.
     std::vector<float> along(pts.size(), 0.f);
-    for (std::size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + glm::distance(pts[i - 1], pts[i]);
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        along[i] = along[i - 1] + glm::distance(pts[i - 1], pts[i]);
     const float total = along.back();
     auto halfWidth = [&](std::size_t i) {
         return 0.5f * glm::mix(style.startWidth, style.endWidth, along[i] / total);
     };
-    auto colorAt = [&](std::size_t i) { return mix(style.startColor, style.endColor, along[i] / total); };
+    auto colorAt = [&](std::size_t i) {
+        return mix(style.startColor, style.endColor, along[i] / total);
+    };
     auto add = [&](Vec2 p, const Color& c, Vec2 uv) {
         vertices.push_back({p, c, uv});
         return static_cast<int>(vertices.size() - 1);
@@ -37,7 +40,8 @@ void LineMesh::build(const std::vector<Vec2>& input, const Style& style) {
     // A fan around `centre` from `first` through `sweep` radians to `last`, cut into steps + 1
     // slices. The ends are given, not recomputed, so they meet the quads' corners exactly and
     // no pixel between them is left uncovered.
-    auto arc = [&](Vec2 centre, Vec2 first, Vec2 last, float sweep, int steps, const Color& c, float u) {
+    auto arc = [&](Vec2 centre, Vec2 first, Vec2 last, float sweep, int steps, const Color& c,
+                   float u) {
         const Vec2 r0 = first - centre;
         const float radius = glm::length(r0), a0 = std::atan2(r0.y, r0.x);
         const int mid = add(centre, c, {u, 0.5f});
@@ -51,7 +55,8 @@ void LineMesh::build(const std::vector<Vec2>& input, const Style& style) {
         }
     };
     std::vector<Vec2> normals(pts.size() - 1);
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) normals[i] = glm::normalize(perp(pts[i + 1] - pts[i]));
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        normals[i] = glm::normalize(perp(pts[i + 1] - pts[i]));
 
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const Vec2 n = normals[i];
@@ -77,13 +82,15 @@ void LineMesh::build(const std::vector<Vec2>& input, const Style& style) {
         const Vec2 from = nPrev * side, to = nNext * side;
         const float sweep = std::atan2(cross(from, to), glm::dot(from, to));
         const float h = halfWidth(i);
-        arc(pts[i], pts[i] + from * h, pts[i] + to * h, sweep, style.cornerVertices, colorAt(i), along[i] / total);
+        arc(pts[i], pts[i] + from * h, pts[i] + to * h, sweep, style.cornerVertices, colorAt(i),
+            along[i] / total);
     }
     if (style.capVertices > 0) {
         const std::size_t last = pts.size() - 1;
         const Vec2 n0 = normals.front(), n1 = normals.back();
         const float h0 = halfWidth(0), h1 = halfWidth(last);
         arc(pts[0], pts[0] + n0 * h0, pts[0] - n0 * h0, kPi, style.capVertices, colorAt(0), 0.f);
-        arc(pts[last], pts[last] - n1 * h1, pts[last] + n1 * h1, kPi, style.capVertices, colorAt(last), 1.f);
+        arc(pts[last], pts[last] - n1 * h1, pts[last] + n1 * h1, kPi, style.capVertices,
+            colorAt(last), 1.f);
     }
 }

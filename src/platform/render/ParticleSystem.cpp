@@ -15,7 +15,9 @@ namespace {
 constexpr float kGravity = -9.81f;
 constexpr float kDegToRad = 3.14159265358979f / 180.f;
 
-float pick(const ParticleSystem::Range& r) { return r.min == r.max ? r.min : Random::range(r.min, r.max); }
+float pick(const ParticleSystem::Range& r) {
+    return r.min == r.max ? r.min : Random::range(r.min, r.max);
+}
 
 // A white disc fading out towards its rim, made once per process.
 const std::shared_ptr<Sprite>& defaultDot() {
@@ -34,7 +36,9 @@ const std::shared_ptr<Sprite>& defaultDot() {
     return dot;
 }
 
-Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 }  // namespace
 
 ParticleSystem::ParticleSystem() = default;
@@ -162,8 +166,9 @@ void ParticleSystem::draw(RenderContext& context) {
     for (const Particle& p : particles_) {
         const float t = p.age / p.lifetime;
         const float size = p.size * glm::mix(settings_.sizeStart, settings_.sizeEnd, t);
-        const Color c = multiply(p.color, Color::fromVec4(glm::mix(settings_.colorStart.toVec4(),
-                                                                   settings_.colorEnd.toVec4(), t)));
+        const Color c =
+            multiply(p.color, Color::fromVec4(glm::mix(settings_.colorStart.toVec4(),
+                                                       settings_.colorEnd.toVec4(), t)));
         const float a = p.rotation * kDegToRad;
         const Vec2 ax = Vec2(std::cos(a), std::sin(a)) * size * aspect.x * 0.5f;
         const Vec2 ay = Vec2(-std::sin(a), std::cos(a)) * size * aspect.y * 0.5f;

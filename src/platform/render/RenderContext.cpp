@@ -61,10 +61,11 @@ RenderContext::Affine RenderContext::toPixels(const Mat4& w) const {
     return {view_.a * a.x + view_.b * a.y, view_.a * b.x + view_.b * b.y, view_.apply(c)};
 }
 
-void RenderContext::drawSprite(const Sprite& sprite, const Mat4& world, const Color& color, bool flipX,
-                               bool flipY) {
+void RenderContext::drawSprite(const Sprite& sprite, const Mat4& world, const Color& color,
+                               bool flipX, bool flipY) {
     if (!sprite.texture()) return;
-    drawTexture(*sprite.texture(), sprite.region(), sprite.size(), sprite.pivot(), world, color, flipX, flipY);
+    drawTexture(*sprite.texture(), sprite.region(), sprite.size(), sprite.pivot(), world, color,
+                flipX, flipY);
 }
 
 void RenderContext::drawTexture(Texture& texture, const Rect& region, Vec2 size, Vec2 pivot,
@@ -75,8 +76,8 @@ void RenderContext::drawTexture(Texture& texture, const Rect& region, Vec2 size,
     copyQuad(texture, region, size, pivot, m, color);
 }
 
-void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Vec2 pivot, const Affine& m,
-                             const Color& color) {
+void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Vec2 pivot,
+                             const Affine& m, const Color& color) {
     if (color.a <= 0.f) return;
     SDL_Texture* tex = texture.gpuTexture(*target_);
     if (!tex) return;
@@ -111,7 +112,8 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
             SDL_RenderCopyF(r, tex, &src, &dst);
         } else {
             const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
         }
         return;
     }
@@ -136,8 +138,9 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
     SDL_RenderGeometry(r, tex, out, 4, kIdx, 6);
 }
 
-void RenderContext::drawGeometry(std::span<const RenderVertex> vertices, std::span<const int> indices,
-                                 Texture* texture, const Mat4& world) {
+void RenderContext::drawGeometry(std::span<const RenderVertex> vertices,
+                                 std::span<const int> indices, Texture* texture,
+                                 const Mat4& world) {
     if (vertices.empty() || indices.size() < 3) return;
     SDL_Texture* tex = texture ? texture->gpuTexture(*target_) : nullptr;
     if (tex) {

@@ -30,14 +30,16 @@ void RenderSystem::setTarget(RenderTarget* target) {
 RenderTarget& RenderSystem::target() {
     if (external_) return *external_;
     const Vec2i screen = Engine::current().screenSize();
-    if (!offscreen_ || offscreen_->size() != screen) offscreen_ = RenderTarget::createOffscreen(screen);
+    if (!offscreen_ || offscreen_->size() != screen)
+        offscreen_ = RenderTarget::createOffscreen(screen);
     return *offscreen_;
 }
 
 int RenderSystem::addScreenPass(int order, ScreenPass pass) {
     const int id = ++nextPassId_;
     passes_.push_back({id, order, std::move(pass)});
-    std::stable_sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) { return a.order < b.order; });
+    std::stable_sort(passes_.begin(), passes_.end(),
+                     [](const Pass& a, const Pass& b) { return a.order < b.order; });
     return id;
 }
 
@@ -88,7 +90,8 @@ void RenderSystem::endOfFrame() {
         drawOverlay();
         for (auto& c : list) {
             const int w = std::max(0, int(c->rect.width)), h = std::max(0, int(c->rect.height));
-            c->texture = Texture::fromPixels(w, h, target().readPixels(c->rect), Texture::Format::RGB24);
+            c->texture =
+                Texture::fromPixels(w, h, target().readPixels(c->rect), Texture::Format::RGB24);
             c->done = true;
         }
     }

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 Renderer::Renderer(const Renderer& other)
-    : Component(other), sortingLayerName_(other.sortingLayerName_), sortingOrder_(other.sortingOrder_) {}
+    : Component(other),
+      sortingLayerName_(other.sortingLayerName_),
+      sortingOrder_(other.sortingOrder_) {}
 
 Renderer::~Renderer() {
     if (registered_) {
@@ -13,7 +15,9 @@ Renderer::~Renderer() {
     }
 }
 
-int Renderer::sortingLayerIndex() const { return SortingLayers::active().indexOf(sortingLayerName_); }
+int Renderer::sortingLayerIndex() const {
+    return SortingLayers::active().indexOf(sortingLayerName_);
+}
 
 Bounds Renderer::bounds() const { return {transform().position(), Vec3(0.f)}; }
 

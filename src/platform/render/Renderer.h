@@ -40,7 +40,9 @@ public:
     /// <0 when a draws below (before) b, >0 when above, 0 only for the same renderer.
     static int compareDrawOrder(const Renderer& a, const Renderer& b);
     /// True when a is drawn on top of b.
-    static bool isDrawnAbove(const Renderer& a, const Renderer& b) { return compareDrawOrder(a, b) > 0; }
+    static bool isDrawnAbove(const Renderer& a, const Renderer& b) {
+        return compareDrawOrder(a, b) > 0;
+    }
 
     void describe(nlohmann::json& out) const override;
 

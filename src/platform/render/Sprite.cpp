@@ -6,17 +6,22 @@
 
 #include <unordered_map>
 
-Sprite::Sprite(std::shared_ptr<Texture> texture, const Rect& region, Vec2 pivot, float pixelsPerUnit)
-    : texture_(std::move(texture)), region_(region), pivot_(pivot),
+Sprite::Sprite(std::shared_ptr<Texture> texture, const Rect& region, Vec2 pivot,
+               float pixelsPerUnit)
+    : texture_(std::move(texture)),
+      region_(region),
+      pivot_(pivot),
       pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit) {}
 
-std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, const Rect& region, Vec2 pivot,
-                                       float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, const Rect& region,
+                                       Vec2 pivot, float pixelsPerUnit) {
     return std::make_shared<Sprite>(std::move(texture), region, pivot, pixelsPerUnit);
 }
 
-std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, Vec2 pivot, float pixelsPerUnit) {
-    const Rect whole = texture ? Rect(0, 0, float(texture->width()), float(texture->height())) : Rect();
+std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, Vec2 pivot,
+                                       float pixelsPerUnit) {
+    const Rect whole =
+        texture ? Rect(0, 0, float(texture->width()), float(texture->height())) : Rect();
     return create(std::move(texture), whole, pivot, pixelsPerUnit);
 }
 

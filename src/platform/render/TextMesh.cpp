@@ -6,9 +6,16 @@
 #include <nlohmann/json.hpp>
 
 TextMesh::TextMesh(const TextMesh& other)
-    : Renderer(other), HasColor(other), text_(other.text_), fontSize_(other.fontSize_),
-      characterSize_(other.characterSize_), pixelsPerUnit_(other.pixelsPerUnit_), anchor_(other.anchor_),
-      alignment_(other.alignment_), fontPath_(other.fontPath_), color_(other.color_) {}
+    : Renderer(other),
+      HasColor(other),
+      text_(other.text_),
+      fontSize_(other.fontSize_),
+      characterSize_(other.characterSize_),
+      pixelsPerUnit_(other.pixelsPerUnit_),
+      anchor_(other.anchor_),
+      alignment_(other.alignment_),
+      fontPath_(other.fontPath_),
+      color_(other.color_) {}
 
 void TextMesh::setText(std::string t) {
     if (t == text_) return;
@@ -57,7 +64,8 @@ void TextMesh::draw(RenderContext& context) {
     rebuild();
     if (!texture_) return;
     const Rect whole(0, 0, float(texture_->width()), float(texture_->height()));
-    context.drawTexture(*texture_, whole, size(), pivot(), transform().localToWorldMatrix(), color_);
+    context.drawTexture(*texture_, whole, size(), pivot(), transform().localToWorldMatrix(),
+                        color_);
 }
 
 Bounds TextMesh::bounds() const {

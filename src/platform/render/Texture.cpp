@@ -20,7 +20,9 @@ SDL_Surface* newSurface(int w, int h) {
     return s;
 }
 
-std::uint8_t* row(SDL_Surface* s, int sdlRow) { return static_cast<std::uint8_t*>(s->pixels) + sdlRow * s->pitch; }
+std::uint8_t* row(SDL_Surface* s, int sdlRow) {
+    return static_cast<std::uint8_t*>(s->pixels) + sdlRow * s->pitch;
+}
 
 // Decodes to an RGBA32 surface; null when the bytes are no image. `hasAlpha` tells the format.
 SDL_Surface* decodeSurface(SDL_RWops* rw, bool& hasAlpha) {
@@ -41,7 +43,8 @@ SDL_RWops* vectorWriter(std::vector<std::uint8_t>& out) {
     rw->hidden.unknown.data1 = &out;
     rw->hidden.unknown.data2 = nullptr;  // write position, as an integer
     rw->size = [](SDL_RWops* c) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1)->size());
+        return static_cast<Sint64>(
+            static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1)->size());
     };
     rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
         auto* v = static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1);
@@ -56,7 +59,8 @@ SDL_RWops* vectorWriter(std::vector<std::uint8_t>& out) {
     rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
     rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
         auto* v = static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1);
-        const auto pos = static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(c->hidden.unknown.data2));
+        const auto pos =
+            static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(c->hidden.unknown.data2));
         const std::size_t bytes = size * n;
         if (v->size() < pos + bytes) v->resize(pos + bytes);
         std::memcpy(v->data() + pos, p, bytes);
@@ -72,7 +76,9 @@ SDL_RWops* vectorWriter(std::vector<std::uint8_t>& out) {
 }  // namespace
 
 Texture::Texture(int width, int height, Format format)
-    : surface_(newSurface(width, height)), width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : surface_(newSurface(width, height)),
+      width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       format_(format) {
     SDL_FillRect(surface_, nullptr, 0);
     if (format_ == Format::RGB24) {
@@ -119,7 +125,8 @@ std::shared_ptr<Texture> Texture::decode(std::span<const std::uint8_t> bytes) {
 std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::span<const Color32> pixels,
                                              Format format) {
     auto t = create(width, height, format);
-    if (!t->setPixels(pixels)) Log::error("texture: {} pixels given for {}x{}", pixels.size(), width, height);
+    if (!t->setPixels(pixels))
+        Log::error("texture: {} pixels given for {}x{}", pixels.size(), width, height);
     return t;
 }
 
@@ -127,7 +134,8 @@ void Texture::setFilter(Filter f) {
     if (filter_ == f) return;
     filter_ = f;
     for (GpuCopy& g : gpu_) {
-        SDL_SetTextureScaleMode(g.texture, f == Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(g.texture,
+                                f == Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
 }
 
@@ -155,14 +163,16 @@ Color Texture::getPixelBilinear(float u, float v) const {
     const int x1 = std::min(x0 + 1, width_ - 1), y1 = std::min(y0 + 1, height_ - 1);
     const float tx = fx - x0, ty = fy - y0;
     auto at = [&](int x, int y) { return getPixel(x, y).toColor().toVec4(); };
-    const Vec4 c = glm::mix(glm::mix(at(x0, y0), at(x1, y0), tx), glm::mix(at(x0, y1), at(x1, y1), tx), ty);
+    const Vec4 c =
+        glm::mix(glm::mix(at(x0, y0), at(x1, y0), tx), glm::mix(at(x0, y1), at(x1, y1), tx), ty);
     return Color::fromVec4(c);
 }
 
 std::vector<Color32> Texture::getPixels() const {
     std::vector<Color32> out(std::size_t(width_) * height_);
     for (int y = 0; y < height_; ++y) {
-        std::memcpy(out.data() + std::size_t(y) * width_, row(surface_, height_ - 1 - y), std::size_t(width_) * 4);
+        std::memcpy(out.data() + std::size_t(y) * width_, row(surface_, height_ - 1 - y),
+                    std::size_t(width_) * 4);
     }
     return out;
 }
@@ -274,17 +284,19 @@ bool Texture::savePNG(const std::string& path) const {
 }
 
 SDL_Texture* Texture::gpuTexture(RenderTarget& target) {
-    auto it = std::find_if(gpu_.begin(), gpu_.end(), [&](const GpuCopy& g) { return g.target == &target; });
+    auto it = std::find_if(gpu_.begin(), gpu_.end(),
+                           [&](const GpuCopy& g) { return g.target == &target; });
     if (it == gpu_.end()) {
         if (width_ == 0 || height_ == 0) return nullptr;
-        SDL_Texture* t = SDL_CreateTexture(target.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           width_, height_);
+        SDL_Texture* t = SDL_CreateTexture(target.sdl(), SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, width_, height_);
         if (!t) {
             Log::error("cannot create a {}x{} texture: {}", width_, height_, SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, filter_ == Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(
+            t, filter_ == Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         gpu_.push_back({&target, t, 0});
         target.track(this);
         it = gpu_.end() - 1;

@@ -38,7 +38,8 @@ public:
     static std::shared_ptr<Texture> load(const std::string& path);
     static std::shared_ptr<Texture> decode(std::span<const std::uint8_t> bytes);
     /// Rows bottom-up, width * height pixels.
-    static std::shared_ptr<Texture> fromPixels(int width, int height, std::span<const Color32> pixels,
+    static std::shared_ptr<Texture> fromPixels(int width, int height,
+                                               std::span<const Color32> pixels,
                                                Format format = Format::RGBA32);
 
     int width() const { return width_; }
@@ -59,7 +60,8 @@ public:
     bool setPixels(std::span<const Color32> pixels);
     /// Reinitialises to a new size, cleared like a new texture.
     void resize(int width, int height);
-    /// Replaces size and pixels with a decoded image; false (texture unchanged) when decoding fails.
+    /// Replaces size and pixels with a decoded image; false (texture unchanged) when decoding
+    /// fails.
     bool loadImage(std::span<const std::uint8_t> bytes);
     /// Copies a rectangle of the screen as rendered this frame (call after rendering, e.g. from
     /// an end-of-frame sequence) to (destX, destY). Parts outside the screen read as black.

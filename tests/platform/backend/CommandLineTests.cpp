@@ -18,7 +18,8 @@ CommandLine::Result parse(std::vector<std::string> args) {
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("bc_cli_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir_ = fs::temp_directory_path() /
+               ("bc_cli_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
         fs::create_directories(dir_);
         std::ofstream(dir_ / "replay.txt") << "0.5 0 down w:1 2\n1 0 up w:1 2\n";
         std::ofstream(dir_ / "bad.txt") << "0.5 0 down 1 2\nnonsense\n";
@@ -30,9 +31,26 @@ protected:
 }  // namespace
 
 TEST_F(CommandLineTest, HeadlessRunWithEveryOption) {
-    auto r = parse({"--headless", "--size", "640x480", "--seed", "42", "--frames", "60", "--screenshot",
-                    "0.5:" + path("a.png"), "--screenshot", "1:" + path("b.png"), "--input", path("replay.txt"),
-                    "--dump-scene", path("s.json"), "--data-dir", path("data"), "--lang", "es", "--demo"});
+    auto r = parse({"--headless",
+                    "--size",
+                    "640x480",
+                    "--seed",
+                    "42",
+                    "--frames",
+                    "60",
+                    "--screenshot",
+                    "0.5:" + path("a.png"),
+                    "--screenshot",
+                    "1:" + path("b.png"),
+                    "--input",
+                    path("replay.txt"),
+                    "--dump-scene",
+                    path("s.json"),
+                    "--data-dir",
+                    path("data"),
+                    "--lang",
+                    "es",
+                    "--demo"});
     ASSERT_TRUE(r.options) << r.error;
     const RunOptions& o = *r.options;
     EXPECT_TRUE(o.headless);

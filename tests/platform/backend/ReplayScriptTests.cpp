@@ -68,7 +68,8 @@ TEST_F(ReplayFeedTest, FeedsDueEventsAndMapsWorldPointsThroughTheMainCamera) {
     cam->addComponent<Camera>()->setOrthographicSize(5);  // 10 pixels per unit, centre (100, 50)
 
     std::string error;
-    auto script = ReplayScript::parse("0.1 7 down w:1 -2\n0.2 7 move 30 40\n0.3 7 up 30 40\n", error);
+    auto script =
+        ReplayScript::parse("0.1 7 down w:1 -2\n0.2 7 move 30 40\n0.3 7 up 30 40\n", error);
     ASSERT_TRUE(script);
     Input& input = engine().input();
     input.beginFrame();

@@ -28,7 +28,8 @@ Outcome run(std::vector<std::string> args, const fs::path& cwd) {
     const fs::path errFile = cwd / "stderr.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
@@ -59,8 +60,8 @@ protected:
 
 TEST_F(RunTest, HeadlessRunWritesTheScreenshotAndTheSceneDump) {
     std::ofstream(dir_ / "taps.txt") << "0.2 0 down w:0 0\n0.4 0 up w:0 0\n";
-    const Outcome r = run({"--headless", "--frames", "60", "--screenshot", "1:a.png", "--dump-scene", "s.json",
-                           "--input", "taps.txt"},
+    const Outcome r = run({"--headless", "--frames", "60", "--screenshot", "1:a.png",
+                           "--dump-scene", "s.json", "--input", "taps.txt"},
                           dir_);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_TRUE(fs::exists(dir_ / "a.png"));
@@ -74,7 +75,8 @@ TEST_F(RunTest, HeadlessRunWritesTheScreenshotAndTheSceneDump) {
 
 TEST_F(RunTest, BadArgumentsPrintOneLineAndExitTwo) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--headless", "--size", "wide"}, {"--headless", "--input", "missing.txt"}}) {
+         {std::vector<std::string>{"--headless", "--size", "wide"},
+          {"--headless", "--input", "missing.txt"}}) {
         const Outcome r = run(args, dir_);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

@@ -20,10 +20,10 @@ TEST_F(CameraTest, ConvertsThroughAViewport) {
     struct Case {
         Vec3 world, screen;
     } cases[] = {
-        {{2, 1, 0}, {150, 50, 10}},     // the camera's position is the viewport centre
-        {{-3, -4, 0}, {100, 0, 10}},    // bottom-left corner of the viewport
-        {{7, 6, 5}, {200, 100, 15}},    // top-right corner; z is the distance in front
-        {{-8, 1, -10}, {50, 50, 0}},    // outside the viewport still maps linearly
+        {{2, 1, 0}, {150, 50, 10}},   // the camera's position is the viewport centre
+        {{-3, -4, 0}, {100, 0, 10}},  // bottom-left corner of the viewport
+        {{7, 6, 5}, {200, 100, 15}},  // top-right corner; z is the distance in front
+        {{-8, 1, -10}, {50, 50, 0}},  // outside the viewport still maps linearly
     };
     for (const Case& c : cases) {
         expectNear(camera_->worldToScreen(c.world), c.screen);

@@ -40,7 +40,7 @@ TEST_F(LineRendererTest, RoundCapsReachBeyondTheEndsAndFlatOnesDoNot) {
 TEST_F(LineRendererTest, RoundJoinsFillTheOuterCornerOfABend) {
     line({{-1.5f, 0, 0}, {0, 0, 0}, {0, 1.5f, 0}}, 1.f, 0, 8);
     auto shot = frame();
-    EXPECT_TRUE(red(*shot, {0.25f, -0.25f}));  // the outer wedge at the bend
+    EXPECT_TRUE(red(*shot, {0.25f, -0.25f}));   // the outer wedge at the bend
     EXPECT_FALSE(red(*shot, {0.45f, -0.45f}));  // rounded, not mitred
     EXPECT_TRUE(red(*shot, {0.f, 1.2f}));
 }

@@ -25,7 +25,7 @@ TEST_F(ParticleSystemTest, BurstsLifetimeAndTheEndOfPlay) {
     auto* ps = make();
     EXPECT_FALSE(ps->isPlaying());
     step();
-    ASSERT_TRUE(ps->isPlaying());  // played at its start
+    ASSERT_TRUE(ps->isPlaying());        // played at its start
     EXPECT_EQ(ps->particleCount(), 5u);  // with the burst at time 0, in the same first step
     advance(0.3f);
     EXPECT_EQ(ps->particleCount(), 8u);
@@ -82,7 +82,8 @@ TEST_F(ParticleSystemTest, GravityBendsThePathAndSameSeedRepeats) {
         std::vector<Vec2> out;
         for (const auto& p : ps->particles()) {
             out.push_back(p.position);
-            EXPECT_LT(p.velocity.y, 2.f - 9.81f * 0.2f + 1e-3f);  // at most 2 up, minus 0.2 s of gravity
+            EXPECT_LT(p.velocity.y,
+                      2.f - 9.81f * 0.2f + 1e-3f);  // at most 2 up, minus 0.2 s of gravity
         }
         Object::destroy(&ps->object());
         return out;

@@ -30,7 +30,8 @@ protected:
     }
 
     /// A sprite of one colour, w x h pixels at 10 pixels per unit, pivot at its centre.
-    static std::shared_ptr<Sprite> solid(Color32 c, int w = 10, int h = 10, Vec2 pivot = Vec2(0.5f)) {
+    static std::shared_ptr<Sprite> solid(Color32 c, int w = 10, int h = 10,
+                                         Vec2 pivot = Vec2(0.5f)) {
         auto t = Texture::create(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) t->setPixel(x, y, c);

@@ -15,7 +15,7 @@ TEST_F(SortingTest, CompareDrawOrderFollowsLayerThenOrderThenZThenEnableOrder) {
         float zB;
         bool aAbove;
     } cases[] = {
-        {"UI", -5, 5, "Default", 9, -5, true},       // layer beats everything
+        {"UI", -5, 5, "Default", 9, -5, true},  // layer beats everything
         {"Background", 9, 0, "Default", 0, 0, false},
         {"Nowhere", 0, 0, "Background", 0, 0, true},  // an unknown layer counts as Default
         {"Default", 2, 5, "Default", 1, -5, true},    // then order in layer
@@ -27,7 +27,8 @@ TEST_F(SortingTest, CompareDrawOrderFollowsLayerThenOrderThenZThenEnableOrder) {
         a->setSortingLayerName(c.layerA);
         auto* b = addSprite(nullptr, {0, 0, c.zB}, c.orderB);
         b->setSortingLayerName(c.layerB);
-        EXPECT_EQ(Renderer::isDrawnAbove(*a, *b), c.aAbove) << c.layerA << c.orderA << " vs " << c.layerB;
+        EXPECT_EQ(Renderer::isDrawnAbove(*a, *b), c.aAbove)
+            << c.layerA << c.orderA << " vs " << c.layerB;
         EXPECT_EQ(Renderer::isDrawnAbove(*b, *a), !c.aAbove);
         EXPECT_EQ(Renderer::compareDrawOrder(*a, *a), 0);
     }

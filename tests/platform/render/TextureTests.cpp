@@ -51,7 +51,7 @@ TEST(Texture, BilinearSamplesBetweenTexelCentres) {
     t->setPixel(0, 0, Color32(0, 0, 0, 255));
     t->setPixel(1, 0, Color32(255, 255, 255, 255));
     EXPECT_NEAR(t->getPixelBilinear(0.5f, 0.5f).r, 0.5f, 1e-3f);
-    EXPECT_NEAR(t->getPixelBilinear(0.f, 0.5f).r, 0.f, 1e-3f);   // clamped at the edge
+    EXPECT_NEAR(t->getPixelBilinear(0.f, 0.5f).r, 0.f, 1e-3f);  // clamped at the edge
     EXPECT_NEAR(t->getPixelBilinear(1.f, 0.5f).r, 1.f, 1e-3f);
 }
 
