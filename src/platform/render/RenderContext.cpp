@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,7 +26,7 @@ RenderContext::RenderContext(RenderTarget& target, const Camera& camera, Vec2i s
     : target_(&target), camera_(&camera), screenSize_(screenSize) {
     // world -> camera local (position and z rotation only) -> viewport pixels -> SDL pixels.
     const Rect px = camera.pixelRect();
-    scale_ = px.height / (2.f * camera.orthographicSize());
+    scale_ = px.height / (2.f * std::max(camera.orthographicSize(), 1e-6f));
     const Vec3 eye = camera.transform().position();
     const Vec3 right = camera.transform().right();
     const float angle = std::atan2(right.y, right.x);

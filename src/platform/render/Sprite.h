@@ -1,6 +1,6 @@
 #pragma once
 // Sprite: a region of a texture with a pivot and a scale (pixels per world unit). Immutable once
-// made; shared (std::shared_ptr) between renderers.
+// made; shared (std::shared_ptr) between renderers. Main thread only (load() keeps a cache).
 //   auto s = Sprite::create(texture, Rect(0, 0, 64, 64), Vec2(0.5f), 100.f);
 //   auto t = Sprite::load(path);       // whole image, centred pivot, 100 pixels per unit
 #include "platform/render/Bounds.h"

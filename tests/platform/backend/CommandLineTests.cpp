@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,8 +20,7 @@ CommandLine::Result parse(std::vector<std::string> args) {
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("bc_cli_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir_ = fs::temp_directory_path() / ("bc_cli_" + std::to_string(getpid()));
         fs::create_directories(dir_);
         std::ofstream(dir_ / "replay.txt") << "0.5 0 down w:1 2\n1 0 up w:1 2\n";
         std::ofstream(dir_ / "bad.txt") << "0.5 0 down 1 2\nnonsense\n";
