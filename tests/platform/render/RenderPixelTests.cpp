@@ -167,3 +167,19 @@ TEST_F(RenderPixelTest, CaptureOfARectangleIsFilledAtTheEndOfTheFrame) {
     EXPECT_EQ(shot->texture->getPixel(2, 5), kRed);
     EXPECT_EQ(shot->texture->getPixel(15, 5), kBlue);
 }
+
+TEST_F(RenderPixelTest, CopiesOfARendererDrawAndOutliveTheOriginal) {
+    auto* original = addSprite(solid(kRed), {-1, 0, 0}, 3);
+    original->setSortingLayerName("Default");
+    Object* copy = Object::instantiate(original->object(), Vec3(1, 0, 0), Quat(1, 0, 0, 0));
+    auto* r = copy->getComponent<SpriteRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->sortingOrder(), 3);
+    auto shot = frame();
+    expectColor(*shot, 22, 24, kRed);
+    expectColor(*shot, 42, 24, kRed);
+    Object::destroy(&original->object());
+    shot = frame();
+    expectColor(*shot, 22, 24, kBlue);
+    expectColor(*shot, 42, 24, kRed);
+}
