@@ -8,7 +8,7 @@
 
 template <class T, unsigned Shift = 8>
 class ChunkedArray {
-  public:
+public:
     static constexpr std::uint32_t kChunk = 1u << Shift;
 
     T& operator[](std::uint32_t i) { return chunks_[i >> Shift][i & (kChunk - 1)]; }
@@ -21,7 +21,7 @@ class ChunkedArray {
         return size_++;
     }
 
-  private:
+private:
     std::vector<std::unique_ptr<T[]>> chunks_;
     std::uint32_t size_ = 0;
 };

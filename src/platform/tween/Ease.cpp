@@ -5,7 +5,6 @@
 #include <numbers>
 
 namespace {
-using EaseFn = float (*)(float);
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBack = 1.70158f;
 
@@ -114,9 +113,12 @@ float inOutBounce(float t) {
                     : (1.f + outBounce(2.f * t - 1.f)) / 2.f;
 }
 
-// Indexed by Ease; the order must follow the enumeration.
+}  // namespace
+
+// The order must follow the enumeration; a missing entry fails to compile (size mismatch).
 // clang-format off
-constexpr std::array<EaseFn, static_cast<std::size_t>(Ease::Count)> kTable{
+const std::array<easedetail::Fn, static_cast<std::size_t>(Ease::Count)> easedetail::kTable =
+    std::to_array<easedetail::Fn>({
     linear,
     inSine, outSine, inOutSine,
     inPow<2>, outPow<2>, inOutPow<2>,
@@ -128,13 +130,5 @@ constexpr std::array<EaseFn, static_cast<std::size_t>(Ease::Count)> kTable{
     inElastic, outElastic, inOutElastic,
     inBack, outBack, inOutBack,
     inBounce, outBounce, inOutBounce,
-};
+});
 // clang-format on
-}  // namespace
-
-float evaluateEase(Ease ease, float t) {
-    if (!(t > 0.f)) return 0.f;  // also catches NaN
-    if (t >= 1.f) return 1.f;
-    const auto i = static_cast<std::size_t>(ease);
-    return i < kTable.size() ? kTable[i](t) : t;
-}

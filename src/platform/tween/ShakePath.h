@@ -3,12 +3,12 @@
 // point turned roughly away from the previous one (by 180 degrees +/- randomness), scaled by the
 // strength per axis and, with fade-out, shrinking towards the end. It starts and ends at exactly
 // zero. The points follow from the seed alone, so a shake repeats exactly given the same seed.
-#include <cstdint>
-
 #include "platform/core/Math.h"
 
+#include <cstdint>
+
 class ShakePath {
-  public:
+public:
     ShakePath() = default;
     /// `randomness` in degrees (0..180). A zero z strength keeps the path in the xy plane.
     ShakePath(std::uint64_t seed, int segments, const Vec3& strength, float randomness,
@@ -20,7 +20,7 @@ class ShakePath {
 
     int segments() const { return segments_; }
 
-  private:
+private:
     void rewind();
     void nextLeg();
     float unit();  // [0, 1)

@@ -1,9 +1,9 @@
 #include "platform/tween/Tween.h"
 
-#include <algorithm>
-
 #include "platform/core/Component.h"
 #include "platform/tween/TweenManager.h"
+
+#include <algorithm>
 
 namespace {
 // The live slot behind a handle; null when there is no manager or the handle is stale.

@@ -11,14 +11,14 @@
 // duration d made at game time T ends on the first frame whose time reaches T + d.
 // Callbacks run on the main thread during the manager's pass; one that throws is logged and the
 // pass goes on. Tweens made or killed from a callback take effect after the pass.
+#include "platform/core/Math.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenTarget.h"
+
 #include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string_view>
-
-#include "platform/core/Math.h"
-#include "platform/tween/Ease.h"
-#include "platform/tween/TweenTarget.h"
 
 class Component;
 class Object;
@@ -38,7 +38,7 @@ enum class RotateMode : std::uint8_t {
 };
 
 class Tween {
-  public:
+public:
     using Callback = std::function<void()>;
 
     /// The null handle: every call does nothing.
@@ -89,7 +89,7 @@ class Tween {
     std::uint32_t index() const { return index_; }
     std::uint32_t generation() const { return generation_; }
 
-  private:
+private:
     friend class TweenManager;
     Tween(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
 

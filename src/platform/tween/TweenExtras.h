@@ -1,12 +1,12 @@
 #pragma once
 // The cold part of a tween slot: callbacks, value accessors and shake state. Kept apart from
 // TweenSlot so the per-frame pass walks only small, plain slots.
-#include <functional>
-#include <variant>
-
 #include "platform/core/Math.h"
 #include "platform/tween/ShakePath.h"
 #include "platform/tween/Tween.h"
+
+#include <functional>
+#include <variant>
 
 struct TweenExtras {
     template <class T>

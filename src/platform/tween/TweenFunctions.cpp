@@ -1,11 +1,11 @@
 // The tween:: builders: each makes a slot of one kind on its target and fills in the end value.
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 Vec4 vec4Of(const Color& c) {

@@ -1,14 +1,14 @@
 #include "platform/tween/TweenManager.h"
 
-#include <algorithm>
-#include <cmath>
-#include <stdexcept>
-
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 namespace {
 // Summed frame times drift by a few ulps; a cycle this close to its end counts as ended.
@@ -49,24 +49,26 @@ void TweenManager::update(const Clock& clock) {
     frame_ = static_cast<std::uint32_t>(clock.frameCount);
     active_.insert(active_.end(), pending_.begin(), pending_.end());
     pending_.clear();
-    // active_ keeps its size and storage for the whole pass (see the header's invariants).
+    // active_ keeps its size and storage for the whole pass (see the header's invariants); the
+    // pass packs the survivors to its front as it goes, then drops the tail.
     const std::size_t n = active_.size();
-    for (std::size_t k = 0; k < n; ++k) step(active_[k], clock.deltaTime, clock.unscaledDeltaTime);
-    compact();
-}
-
-void TweenManager::compact() {
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < active_.size(); ++r) {
-        const std::uint32_t i = active_[r];
-        if (slots_[i].has(TweenSlot::Live)) {
-            active_[w++] = i;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint32_t i = active_[k];
+        TweenSlot& s = slots_[i];
+        step(s, i, clock.deltaTime, clock.unscaledDeltaTime);
+        if (s.has(TweenSlot::Live)) {
+            active_[kept++] = i;
         } else {
-            extras_[i].clear();
-            free_.push_back(i);
+            release(i);
         }
     }
-    active_.resize(w);
+    active_.resize(kept);
+}
+
+void TweenManager::release(std::uint32_t i) {
+    if (slots_[i].has(TweenSlot::UsesExtras)) extras_[i].clear();
+    free_.push_back(i);
 }
 
 Tween TweenManager::create(TweenKind kind, HandleId target, TweenTargetType type, float duration) {
@@ -120,11 +122,9 @@ void TweenManager::killSlot(std::uint32_t i) {
     if (++s.generation == 0) s.generation = 1;
 }
 
-void TweenManager::step(std::uint32_t i, float dt, float unscaledDt) {
-    TweenSlot& s = slots_[i];
+void TweenManager::step(TweenSlot& s, std::uint32_t i, float dt, float unscaledDt) {
     constexpr std::uint16_t running = TweenSlot::Live | TweenSlot::Playing;
-    if ((s.flags & (running | TweenSlot::Complete)) != running) return;
-    if (s.bornFrame == frame_) return;
+    if ((s.flags & (running | TweenSlot::Complete)) != running || s.bornFrame == frame_) return;
     void* target = resolve(s);
     if (!target && s.targetType != TweenTargetType::None) {
         killSlot(i);  // the target is gone: die quietly
@@ -140,7 +140,11 @@ void TweenManager::step(std::uint32_t i, float dt, float unscaledDt) {
     try {
         if (!s.has(TweenSlot::Started)) s.capture(extras_[i], target);
         s.time += d;
-        advance(i, target);
+        if (s.time < s.duration - kEpsilon) {
+            applyAt(s, i, target, s.time / s.duration);
+        } else {
+            advance(i, target);  // a cycle ends
+        }
     } catch (const std::exception& e) {
         // A getter, setter or colour target that throws would throw every frame: stop it.
         Log::error("tween on {} failed: {}", describeTarget(i), e.what());
@@ -151,12 +155,15 @@ void TweenManager::step(std::uint32_t i, float dt, float unscaledDt) {
     }
 }
 
-void TweenManager::applyAt(std::uint32_t i, void* target, float progress) {
-    TweenSlot& s = slots_[i];
+void TweenManager::applyAt(TweenSlot& s, std::uint32_t i, void* target, float progress) {
     const bool backwards = s.loopType == LoopType::Yoyo && (s.completedLoops & 1) != 0;
     const float f = evaluateEase(s.ease, backwards ? 1.f - progress : progress);
     const float base = s.loopType == LoopType::Incremental ? float(s.completedLoops) : 0.f;
-    s.apply(extras_[i], target, f, base);
+    if (s.plainTransform(base)) {
+        s.applyToTransform(static_cast<Object*>(target)->transform(), f);
+    } else {
+        s.apply(extras_[i], target, f, base);
+    }
 }
 
 void TweenManager::advance(std::uint32_t i, void* target) {
@@ -166,16 +173,16 @@ void TweenManager::advance(std::uint32_t i, void* target) {
         {
             TweenSlot& s = slots_[i];
             if (s.time < s.duration - kEpsilon) {
-                applyAt(i, target, progressOf(s));
+                applyAt(slots_[i], i, target, progressOf(s));
                 return;
             }
             if (cycles >= kMaxCyclesPerStep) {
                 if (s.duration > 0.f) s.time = std::fmod(s.time, s.duration);
-                applyAt(i, target, progressOf(s));
+                applyAt(slots_[i], i, target, progressOf(s));
                 return;
             }
         }
-        applyAt(i, target, 1.f);
+        applyAt(slots_[i], i, target, 1.f);
         TweenSlot& s = slots_[i];
         ++s.completedLoops;
         const bool last = s.loops >= 0 && s.completedLoops >= s.loops;
@@ -200,7 +207,7 @@ void TweenManager::advance(std::uint32_t i, void* target) {
 }
 
 void TweenManager::invoke(std::uint32_t i, Tween::Callback TweenExtras::*which) {
-    if (!(extras_[i].*which)) return;
+    if (!slots_[i].has(TweenSlot::UsesExtras) || !(extras_[i].*which)) return;
     Tween::Callback f = std::move(extras_[i].*which);
     extras_[i].*which = nullptr;
     const std::uint32_t generation = slots_[i].generation;
@@ -223,10 +230,10 @@ std::string TweenManager::describeTarget(std::uint32_t i) const {
     void* p = HandleTable::resolve(s.target);
     if (!p) return "a destroyed target";
     if (s.targetType == TweenTargetType::Object) {
-        return "'" + static_cast<Object*>(p)->path() + "'";
+        return fmt::format("'{}'", static_cast<Object*>(p)->path());
     }
     const auto* c = static_cast<Component*>(p);
-    return c->typeName() + " on '" + c->object().path() + "'";
+    return fmt::format("{} on '{}'", c->typeName(), c->object().path());
 }
 
 bool TweenManager::startUp(std::uint32_t i) {
@@ -254,7 +261,7 @@ void TweenManager::completeNow(std::uint32_t i) {
     if (s.loops >= 0) s.completedLoops = std::max(s.completedLoops, s.loops - 1);
     s.delayLeft = 0.f;
     try {
-        applyAt(i, target, 1.f);
+        applyAt(slots_[i], i, target, 1.f);
     } catch (const std::exception& e) {
         Log::error("tween on {} failed: {}", describeTarget(i), e.what());
     }
@@ -289,7 +296,7 @@ void TweenManager::restart(const Tween& t, bool includeDelay) {
         return;
     }
     try {
-        applyAt(t.index(), target, 0.f);
+        applyAt(*s, t.index(), target, 0.f);
     } catch (const std::exception& e) {
         Log::error("tween on {} failed: {}", describeTarget(t.index()), e.what());
         killSlot(t.index());
@@ -302,7 +309,7 @@ void TweenManager::startFrom(const Tween& t) {
     s->set(TweenSlot::From, true);
     if (!startUp(t.index())) return;
     try {
-        applyAt(t.index(), resolve(slots_[t.index()]), 0.f);
+        applyAt(*s, t.index(), resolve(*s), 0.f);
     } catch (const std::exception& e) {
         Log::error("tween on {} failed: {}", describeTarget(t.index()), e.what());
         killSlot(t.index());

@@ -3,17 +3,10 @@
 // sequences resume (frame phase 7). Handles (Tween) name slots by index and generation; a killed
 // tween's generation moves on at once, so old handles go stale at once.
 //
-// Invariants: the list being walked never changes during a pass. Tweens made during a pass wait
-// in `pending_`; killed ones are only flagged and leave the list (their slot and callbacks freed)
-// after the pass. Slots, lists and the free list keep their storage, so a steady frame allocates
-// nothing. Main thread only.
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
-
+// Invariants: the list being walked never grows or shrinks during a pass. Tweens made during a
+// pass wait in `pending_`; killed ones are only flagged and leave the list (their slot and
+// callbacks freed) when the pass reaches or has passed them. Slots, lists and the free list keep
+// their storage, so a steady frame allocates nothing. Main thread only.
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 #include "platform/tween/ChunkedArray.h"
@@ -21,10 +14,17 @@
 #include "platform/tween/TweenExtras.h"
 #include "platform/tween/TweenSlot.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 struct Clock;
 
 class TweenManager : public EngineSystem {
-  public:
+public:
     TweenManager();
     ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
@@ -50,7 +50,11 @@ class TweenManager : public EngineSystem {
     /// The slot of a live tween, or nullptr for a null or stale handle.
     TweenSlot* slot(const Tween& t);
     const TweenSlot* slot(const Tween& t) const;
-    TweenExtras& extras(const Tween& t) { return extras_[t.index()]; }
+    /// The cold part of a live tween's slot, for filling in (marks it to be cleared on release).
+    TweenExtras& extras(const Tween& t) {
+        slots_[t.index()].set(TweenSlot::UsesExtras, true);
+        return extras_[t.index()];
+    }
     void restart(const Tween& t, bool includeDelay);
     /// Reads the start values now and swaps them with the given ones (Tween::from).
     void startFrom(const Tween& t);
@@ -64,7 +68,7 @@ class TweenManager : public EngineSystem {
     /// The key of a string id seen before.
     std::optional<std::int64_t> findId(std::string_view id) const;
 
-  private:
+private:
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept {
@@ -72,17 +76,18 @@ class TweenManager : public EngineSystem {
         }
     };
 
-    void step(std::uint32_t i, float dt, float unscaledDt);
+    void step(TweenSlot& s, std::uint32_t i, float dt, float unscaledDt);
     /// Runs the cycle ends that `time` has passed, then applies the value at `time`.
     void advance(std::uint32_t i, void* target);
-    void applyAt(std::uint32_t i, void* target, float progress);
+    void applyAt(TweenSlot& s, std::uint32_t i, void* target, float progress);
     bool startUp(std::uint32_t i);
     void completeNow(std::uint32_t i);
     /// Calls a callback from the slot, moved out while it runs (so it may kill or restart its
     /// own tween); exceptions are logged with the target's name.
     void invoke(std::uint32_t i, Tween::Callback TweenExtras::*which);
     void killSlot(std::uint32_t i);
-    void compact();
+    /// Returns a dead slot to the free list (only once no list holds it).
+    void release(std::uint32_t i);
     std::string describeTarget(std::uint32_t i) const;
     void* resolve(const TweenSlot& s) const;
     bool sameRun(std::uint32_t i, std::uint32_t generation, std::uint16_t version) const;

@@ -1,10 +1,10 @@
 #include "platform/tween/TweenSlot.h"
 
-#include <cmath>
-#include <type_traits>
-
 #include "platform/core/Object.h"
 #include "platform/tween/TweenExtras.h"
+
+#include <cmath>
+#include <type_traits>
 
 namespace {
 Transform& transformOf(void* target) {
@@ -85,7 +85,7 @@ Vec4 TweenSlot::read(TweenExtras& x, void* target) const {
     return Vec4(0.f);
 }
 
-void TweenSlot::write(TweenExtras& x, void* target, Vec4 v) const {
+void TweenSlot::write(TweenExtras& x, void* target, const Vec4& v) const {
     switch (kind) {
         case TweenKind::Move:
         case TweenKind::LocalMove: {

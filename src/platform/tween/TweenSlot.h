@@ -2,12 +2,13 @@
 // One tween's hot state in the manager's pool, and how each kind of tween reads and writes its
 // target. Plain data: the manager owns the slots; handles (Tween) name them by index and
 // generation. Main thread only.
-#include <cstdint>
-
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+
+#include <cstdint>
 
 struct TweenExtras;
 
@@ -41,6 +42,7 @@ struct TweenSlot {
         Snapping = 1 << 8,
         FixedStart = 1 << 9,  // start given at creation, not read from the target
         HasId = 1 << 10,
+        UsesExtras = 1 << 11,  // callbacks, accessors or a shake path to clear on release
     };
 
     std::uint32_t generation = 1;  // never 0: a zero generation is the null handle
@@ -75,7 +77,35 @@ struct TweenSlot {
     /// are added first (incremental loops).
     void apply(TweenExtras& x, void* target, float f, float base);
 
-  private:
+    /// A move or scale with nothing special: applyToTransform() does it, without the extras.
+    bool plainTransform(float base) const {
+        return kind <= TweenKind::Scale && base == 0.f && !has(Snapping);
+    }
+    // Inline: this is the per-frame pass's common case.
+    void applyToTransform(Transform& t, float f) const {
+        // start*(1-f) + end*f lands exactly on both ends.
+        if (axis >= 0) {
+            const float v = start.x * (1.f - f) + end.x * f;
+            Vec3 p = kind == TweenKind::Move ? t.position() : t.localPosition();
+            (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
+            if (kind == TweenKind::Move) {
+                t.setPosition(p);
+            } else {
+                t.setLocalPosition(p);
+            }
+            return;
+        }
+        const Vec3 v = Vec3(start) * (1.f - f) + Vec3(end) * f;
+        if (kind == TweenKind::Move) {
+            t.setPosition(v);
+        } else if (kind == TweenKind::LocalMove) {
+            t.setLocalPosition(v);
+        } else {
+            t.setLocalScale(v);
+        }
+    }
+
+private:
     Vec4 read(TweenExtras& x, void* target) const;
-    void write(TweenExtras& x, void* target, Vec4 v) const;
+    void write(TweenExtras& x, void* target, const Vec4& v) const;
 };

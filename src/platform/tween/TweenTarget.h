@@ -4,7 +4,7 @@
 #include "platform/core/Object.h"
 
 class TweenTarget {
-  public:
+public:
     TweenTarget(Transform& t) : id_(t.object().handleId()) {}
     TweenTarget(Object* o) : id_(o ? o->handleId() : HandleId{}) {}
     TweenTarget(Object& o) : id_(o.handleId()) {}
@@ -14,6 +14,6 @@ class TweenTarget {
     /// The object's handle; null when the target was null or already destroyed.
     HandleId id() const { return id_; }
 
-  private:
+private:
     HandleId id_;
 };

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "platform/tween/Ease.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 

@@ -1,8 +1,9 @@
+#include "TweenFixture.h"
+
+#include "platform/core/Log.h"
+
 #include <string>
 #include <vector>
-
-#include "TweenFixture.h"
-#include "platform/core/Log.h"
 
 namespace {
 

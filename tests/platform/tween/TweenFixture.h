@@ -1,13 +1,13 @@
 #pragma once
 // An engine with the tween manager, and a component with a colour for colour tweens.
-#include <memory>
-
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
 #include "support/EngineTest.h"
 
+#include <memory>
+
 class TweenTest : public EngineTest {
-  protected:
+protected:
     void onEngineCreated(Engine& e) override { e.addSystem(std::make_unique<TweenManager>()); }
     TweenManager& manager() { return *engine().system<TweenManager>(); }
 };

@@ -1,9 +1,10 @@
-#include <cmath>
-#include <vector>
-
 #include "TweenFixture.h"
+
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
