@@ -44,18 +44,25 @@ MediationTestSuite& DesktopAdSdk::mediationTestSuite() {
     return *suite_;
 }
 
-void DesktopAdSdk::afterSequences() {
-    advance(Time::deltaTime());
+void DesktopAdSdk::earlyUpdate() {
     Engine& engine = Engine::current();
-    const Input& input = engine.input();
-    for (const Touch& touch : input.frameTouches()) {
-        if (touch.phase == TouchPhase::Began) {
-            tap(touch.position, engine.screenSize());
-            return;
+    Input& input = engine.input();
+    // A full-screen ad or the test suite sits above the game: its taps never reach the game.
+    if (screen(engine.screenSize()).fullScreenOrSuite()) {
+        bool tapped = false;
+        for (const Touch& touch : input.frameTouches()) {
+            if (touch.phase == TouchPhase::Began) {
+                tap(touch.position, engine.screenSize());
+                tapped = true;
+                break;
+            }
         }
+        if (!tapped && input.mouseDown(0)) tap(input.mouse(), engine.screenSize());
+        input.swallow();
     }
-    if (input.mouseDown(0)) tap(input.mouse(), engine.screenSize());
 }
+
+void DesktopAdSdk::afterSequences() { advance(Time::deltaTime()); }
 
 void DesktopAdSdk::render() {
     RenderSystem* renderSystem = RenderSystem::current();

@@ -32,6 +32,7 @@ public:
         float secondsToReward = 0;           // of the rewarded video on screen
         bool testSuite = false;
         std::vector<std::string> testSuiteLines;  // one line per ad unit
+        bool fullScreenOrSuite() const { return fullScreen != FullScreen::None || testSuite; }
         bool empty() const {
             return banners.empty() && fullScreen == FullScreen::None && !testSuite;
         }
@@ -51,6 +52,8 @@ public:
     MediationTestSuite& mediationTestSuite() override;
     float deviceScale() const override { return config_.deviceScale; }
 
+    /// Runs before the game's input readers: taps on an overlay are taken from the frame.
+    void earlyUpdate() override;
     void afterSequences() override;
     /// Queues the ads on screen as an overlay of the running RenderSystem, if there is one.
     void render() override;

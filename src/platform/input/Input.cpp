@@ -34,6 +34,7 @@ void Input::beginFrame() {
         up_[b] = upQueued_[b];
         if (downQueued_[b]) held_[b] = true;
         if (upQueued_[b]) held_[b] = false;
+        if (mouseSwallowed_[b] && !held_[b] && !up_[b]) mouseSwallowed_[b] = false;
         downQueued_[b] = upQueued_[b] = false;
     }
     rebuildTouches();
@@ -120,9 +121,18 @@ void Input::mouseButton(int button, bool down) {
     }
 }
 
+void Input::swallow() {
+    for (Finger& f : fingers_) f.swallowed = true;
+    for (int b = 0; b < 3; ++b) {
+        if (held_[b] || down_[b] || up_[b]) mouseSwallowed_[b] = true;
+    }
+    rebuildTouches();
+}
+
 void Input::rebuildTouches() {
     touches_.clear();
     for (const Finger& f : fingers_) {
+        if (f.swallowed) continue;
         touches_.push_back({f.fingerId, f.position, f.position - f.lastReported, f.phase});
     }
 }

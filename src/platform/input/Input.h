@@ -41,11 +41,14 @@ public:
     void mouseMove(Vec2 screen);
     void mouseButton(int button, bool down);
     void setDesktopDevelopment(bool on) { desktopDevelopment_ = on; }
+    /// An overlay above the game (a full-screen ad) took the pointer: the game sees none of this
+    /// frame's touches and mouse presses, nor the rest of those touches and presses later.
+    void swallow();
 
     const std::vector<Touch>& frameTouches() const { return touches_; }
-    bool mouseDown(int b) const { return valid(b) && down_[b]; }
-    bool mouseHeld(int b) const { return valid(b) && held_[b]; }
-    bool mouseUp(int b) const { return valid(b) && up_[b]; }
+    bool mouseDown(int b) const { return valid(b) && down_[b] && !mouseSwallowed_[b]; }
+    bool mouseHeld(int b) const { return valid(b) && held_[b] && !mouseSwallowed_[b]; }
+    bool mouseUp(int b) const { return valid(b) && up_[b] && !mouseSwallowed_[b]; }
     Vec2 mouse() const { return mouse_; }
     bool desktopDevelopment() const { return desktopDevelopment_; }
 
@@ -58,6 +61,7 @@ private:
         TouchPhase phase;
         bool endPending = false;  // went up in the frame it went down
         bool cancelPending = false;
+        bool swallowed = false;   // taken by an overlay: never shown to the game
     };
     static bool valid(int b) { return b >= 0 && b < 3; }
     Finger* finger(std::int64_t deviceId);
@@ -70,4 +74,5 @@ private:
     std::array<bool, 3> downQueued_{}, upQueued_{};
     Vec2 mouse_{0.f};
     bool desktopDevelopment_ = false;
+    std::array<bool, 3> mouseSwallowed_{};
 };

@@ -99,6 +99,26 @@ TEST_F(DesktopAdSdkTest, InterstitialLoadsShowsAndClosesOnTheCloseControl) {
     EXPECT_EQ(closed, 1);
 }
 
+namespace {
+/// Counts the touches the game sees in its update.
+struct TouchCounter : Component {
+    int seen = 0;
+    void update() override { seen += Input::touchCount(); }
+};
+}  // namespace
+
+TEST_F(DesktopAdSdkTest, TapsOnAFullScreenAdNeverReachTheGame) {
+    auto* counter = Object::create("game")->addComponent<TouchCounter>();
+    auto ad = sdk_->createInterstitial("unit/interstitial");
+    ad->loadAd(childRequest());
+    advance(kDelay + 0.1f);
+    ad->show();
+    tapFrame(closeControlCentre());
+    EXPECT_EQ(counter->seen, 0);
+    tapFrame({100, 100});  // the ad is gone: the game has the screen again
+    EXPECT_EQ(counter->seen, 2);
+}
+
 TEST_F(DesktopAdSdkTest, ShowBeforeLoadedShowsNothing) {
     auto ad = sdk_->createInterstitial("unit/interstitial");
     ad->loadAd(childRequest());
