@@ -62,15 +62,16 @@ ParticleSystem* makeMusicParticles(Object* screen) {
     s.playOnAwake = false;
     s.rateOverTime = 0;
     s.bursts = {{0.f, 5, 7}};
-    s.startLifetime = {0.8f, 1.2f};
+    s.startLifetime = {1.f, 1.4f};
     s.startSpeed = {1.5f, 3.f};
-    s.startSize = {0.7f, 1.f};
+    s.startSize = {1.1f, 1.5f};
     s.startRotation = {-25.f, 25.f};
     s.gravityModifier = -0.05f;
     s.direction = 90;
     s.spread = 110;
     s.radius = 0.2f;
     s.sizeEnd = 0.6f;
+    s.startColor = Color::rgba8(255, 230, 120);
     s.colorEnd = Color(1, 1, 1, 0);
     return particles;
 }

@@ -144,6 +144,26 @@ TEST_F(InstrumentsTest, TappingTheIconInSlotOneLeavesThePreviousInstrumentsIconT
     }
 }
 
+TEST_F(InstrumentsTest, OnlyTheVisibleIconsAreInvitedAboutEveryFourSeconds) {
+    open();
+    const int h = held();
+    Transform& heldIcon = *controller->instrumentIcons[h];
+    int invitedFrames = 0;
+    for (int frame = 0; frame < 60 * 9; ++frame) {
+        step();
+        ASSERT_EQ(heldIcon.localScale(), Vec3(1)) << "frame " << frame;
+        for (int i = 0; i < 3; ++i) {
+            if (i != h && controller->instrumentIcons[i]->localScale().x > 1.001f) {
+                ++invitedFrames;
+                break;
+            }
+        }
+    }
+    // Two invitations of about a second each in 9 s (at 4 s and 8 s).
+    EXPECT_GT(invitedFrames, 2 * 50);
+    EXPECT_LT(invitedFrames, 2 * 62);
+}
+
 TEST_F(InstrumentsTest, TheDrumHoldsItsHitPoseForAFractionOfASecondAfterItsSound) {
     open();
     hold(GameControllerInstruments::DRUM);
