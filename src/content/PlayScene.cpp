@@ -6,6 +6,7 @@
 #include "content/HubPlaceholder.h"
 #include "content/OpeningScreen.h"
 #include "content/SceneKit.h"
+#include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerExtended.h"
@@ -17,7 +18,6 @@
 namespace {
 
 Object* hamster(ScreenContext& c) { return buildPlaceholderScreen(c, "Hamster"); }
-Object* insects(ScreenContext& c) { return buildPlaceholderScreen(c, "Insects"); }
 Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
 Object* toolbox(ScreenContext& c) { return buildPlaceholderScreen(c, "Toolbox"); }
 Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
@@ -68,7 +68,7 @@ const std::array<ScreenEntry, 8> kScreens{{
     {"Opening", "", &buildOpeningScreen},
     {"Hub", "", &buildHubPlaceholder},
     {"Hamster", "art/hub/icon-hamster", &hamster},
-    {"Insects", "art/hub/icon-insects", &insects},
+    {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
     {"Drawing", "art/hub/icon-drawing", &drawing},
     {"Toolbox", "art/hub/icon-toolbox", &toolbox},

@@ -1,0 +1,201 @@
+#include "games/insects/InsectsScreen.h"
+
+#include "audio/AutoDestroyAudio.h"
+#include "content/Assets.h"
+#include "content/SceneKit.h"
+#include "games/hamster/Firework.h"
+#include "games/hamster/ItemsGenerator.h"
+#include "games/insects/GameControllerInsects.h"
+#include "games/insects/Insect.h"
+#include "input/TouchHandler.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+
+#include <string>
+
+namespace {
+
+using Controller = GameControllerInsects;
+
+// Draw order: creatures fly in Default; the bottle's front glass, its label and lid are in
+// Foreground so caught creatures show inside the glass; the fireworks go over everything but UI.
+constexpr int kBottleBackOrder = 0;
+constexpr int kThreadOrder = 4;
+constexpr int kCreatureOrder = 5;
+
+/// Bottle 0 stands here; bottle 1 waits at x -15.
+const Vec3 kBottleHome{0.f, -1.9f, 0.f};
+
+struct CreatureArt {
+    const char* name;
+    const char* sprite;
+    const char* picture;
+};
+const CreatureArt kCreatures[3] = {
+    {"Ladybug", "art/insects/ladybug", "art/insects/wanted-ladybug"},
+    {"Butterfly", "art/insects/butterfly", "art/insects/wanted-butterfly"},
+    {"Spider", "art/insects/spider", "art/insects/wanted-spider"},
+};
+
+Ref<Transform> point(const std::string& name, Object* parent, Vec3 localPosition) {
+    Object* o = Object::create(name, parent);
+    o->transform().setLocalPosition(localPosition);
+    return Ref<Transform>(&o->transform());
+}
+
+Object* makeCreature(Object* templates, int kind) {
+    const CreatureArt& art = kCreatures[kind];
+    Object* creature = content::spriteObject(art.name, templates, art.sprite, {0, 0, 0}, "Default", kCreatureOrder);
+    creature->setTag("Insect");
+    content::fitBoxCollider(*creature);
+    creature->addComponent<Insect>()->id = kind;
+    if (kind == Insect::SPIDER) {
+        // Child 0: the thread, hanging up from the spider's back.
+        Object* thread = Object::create("Thread", creature);
+        thread->transform().setLocalPosition({0.f, 0.44f, 0.f});
+        auto* r = thread->addComponent<SpriteRenderer>(content::sprite("art/insects/spider-thread", 0.5f, 0.f));
+        r->setSortingOrder(kThreadOrder);
+        thread->setActive(false);
+    }
+    return creature;
+}
+
+Object* makeBottle(Controller& controller, Object* screen, int index) {
+    Object* bottle = Object::create("Bottle" + std::to_string(index), screen);
+    bottle->transform().setPosition(index == 0 ? kBottleHome : Vec3(-15.f, kBottleHome.y, 0.f));
+    content::spriteObject("Back", bottle, "art/insects/jar-back", {0, 0, 0}, "Default", kBottleBackOrder);
+    // Caught creatures keep the scale they had when tapped (spiders 0.6): the inner parent
+    // shrinks them to fit and centres their spread (local x -2.5 to 1) in the glass.
+    Object* inside = Object::create("Inside", bottle);
+    inside->transform().setLocalPosition({0.35f, -1.2f, 0.f});
+    inside->transform().setLocalScale(Vec3(0.5f));
+    content::spriteObject("Front", bottle, "art/insects/jar-front", {0, 0, 0}, "Foreground", 0);
+    content::spriteObject("Lid", bottle, "art/insects/jar-lid", {0, 2.1f, 0}, "Foreground", 2);
+    Object* picture = Object::create("Target", bottle);
+
+    controller.bottleParent[index] = &bottle->transform();
+    controller.bottle[index] = &inside->transform();
+    controller.parentTarget[index] = &picture->transform();
+    return bottle;
+}
+
+TextMesh* makeText(const std::string& name, Object* screen, Vec3 position, int size, Color color) {
+    Object* o = Object::create(name, screen);
+    o->transform().setLocalPosition(position);
+    auto* text = o->addComponent<TextMesh>();
+    text->setFontSize(size);
+    text->setColor(color);
+    text->setText("0");
+    text->setSortingLayerName("UI");
+    return text;
+}
+
+ParticleSystem* makeCelebration(Object* screen) {
+    Object* o = Object::create("Celebration", screen);
+    o->transform().setLocalPosition({0.f, 5.5f, 0.f});
+    auto* particles = o->addComponent<ParticleSystem>();
+    particles->setSprite(content::sprite("art/insects/confetti"));
+    particles->setSortingLayerName("Foreground");
+    particles->setSortingOrder(10);
+    ParticleSystem::Settings& s = particles->settings();
+    s.duration = 1.5f;
+    s.looping = false;
+    s.playOnAwake = false;
+    s.rateOverTime = 50;
+    s.bursts = {{0.f, 40, 50}};
+    s.startLifetime = {3.f, 4.f};
+    s.startSpeed = {0.5f, 2.f};
+    s.startSize = {0.7f, 1.1f};
+    s.startRotation = {0.f, 360.f};
+    s.gravityModifier = 0.12f;
+    s.direction = -90;
+    s.spread = 120;
+    s.radius = 8.f;
+    s.colorEnd = Color(1, 1, 1, 0);
+    return particles;
+}
+
+/// The spark shower a firework leaves when it bursts (a template: copies are made at the rocket).
+ParticleSystem* makeBurst(Object* templates) {
+    Object* o = Object::create("FireworkBurst", templates);
+    auto* particles = o->addComponent<ParticleSystem>();
+    particles->setSprite(content::sprite("art/fireworks/burst-spark"));
+    particles->setSortingLayerName("Foreground");
+    particles->setSortingOrder(6);
+    ParticleSystem::Settings& s = particles->settings();
+    s.duration = 0.2f;
+    s.looping = false;
+    s.rateOverTime = 0;
+    s.bursts = {{0.f, 30, 40}};
+    s.startLifetime = {0.6f, 1.f};
+    s.startSpeed = {2.f, 4.f};
+    s.startSize = {0.2f, 0.35f};
+    s.gravityModifier = 0.2f;
+    s.spread = 360;
+    s.sizeEnd = 0.3f;
+    s.colorEnd = Color(1, 1, 1, 0);
+    return particles;
+}
+
+ItemsGenerator* makeGenerator(Object* screen, Object* templates) {
+    Object* rocket = content::spriteObject("Firework", templates, "art/fireworks/rocket-red", {0, 0, 0},
+                                           "Foreground", 5);
+    rocket->addComponent<AutoDestroyAudio>()->audioClip = content::clip("audio/firework-burst");
+    auto* firework = rocket->addComponent<Firework>();
+    firework->sprite = {content::sprite("art/fireworks/rocket-red"), content::sprite("art/fireworks/rocket-blue"),
+                        content::sprite("art/fireworks/rocket-green")};
+    firework->particleSystem = makeBurst(templates);
+
+    Object* o = Object::create("ItemsGenerator", screen);
+    auto* source = o->addComponent<AudioSource>();
+    source->setPlayOnAwake(false);
+    source->setVolume(0.6f);
+    auto* generator = o->addComponent<ItemsGenerator>();
+    generator->items = {firework, nullptr, nullptr, nullptr};
+    generator->audioClipIgnition = content::clip("audio/firework-ignition");
+    return generator;
+}
+
+}  // namespace
+
+Object* buildInsectsScreen(ScreenContext& context) {
+    Object* screen = Object::create("Insects", &context.host);
+    screen->addComponent<TouchHandler>();
+    auto* controller = screen->addComponent<Controller>();
+    content::spriteObject("Background", screen, "art/insects/background", {0, 0, 0}, "Background");
+
+    // What the game copies; never shown itself.
+    Object* templates = Object::create("Templates", screen);
+    templates->setActive(false);
+    for (int kind = 0; kind < 3; ++kind) {
+        controller->insects[kind] = makeCreature(templates, kind);
+        controller->insectSprites[kind] = content::spriteObject(std::string("Wanted") + kCreatures[kind].name,
+                                                                templates, kCreatures[kind].picture, {0, 0, 0},
+                                                                "Foreground", 1);
+    }
+
+    makeBottle(*controller, screen, 0);
+    makeBottle(*controller, screen, 1);
+    controller->targetPos = point("TargetPos", screen, kBottleHome + Vec3(-0.55f, 0.2f, 0.f));
+    controller->target = makeText("TargetNumber", screen, kBottleHome + Vec3(0.65f, 0.2f, 0.f), 72,
+                                  Color::rgba8(90, 40, 20));
+    controller->counter = makeText("Counter", screen, kBottleHome + Vec3(0.f, -2.75f, 0.f), 60,
+                                   Color::rgba8(90, 40, 20));
+
+    controller->insectsParent = point("Insects", screen, {0, 0, 0});
+    controller->spidersParent = point("Spiders", screen, {0, 0, 0});
+    controller->x1 = point("Right", screen, {9.5f, 0, 0});
+    controller->x2 = point("Left", screen, {-9.5f, 0, 0});
+
+    Object* sounds = Object::create("Sounds", screen);
+    controller->noClip = content::audioSource(*Object::create("Tap", sounds), "audio/tap");
+    controller->whoosh = content::audioSource(*Object::create("Whoosh", sounds), "audio/whoosh");
+
+    controller->celebration = makeCelebration(screen);
+    controller->itemsGenerator = makeGenerator(screen, templates);
+    controller->exitBtn = context.makeExitButton(*screen);
+    screen->setActive(false);
+    return screen;
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include "content/ScreenContext.h"
+
+/// Screen 3: the meadow with the creatures, the two bottles and the fireworks of the celebration.
+Object* buildInsectsScreen(ScreenContext& context);

@@ -1,0 +1,291 @@
+#include "support/GameTest.h"
+
+#include "app/Game.h"
+#include "games/hamster/ItemsGenerator.h"
+#include "games/insects/GameControllerInsects.h"
+#include "games/insects/Insect.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TextMesh.h"
+#include "platform/tween/Tween.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kScreen = 3;
+
+/// The insect game opened from the hub, played by tapping creatures where they are.
+class InsectsTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        loadPlayScene();
+        game = Object::find("Game")->getComponent<Game>();
+        game->selectGame(1);
+        step();
+        open();
+        controller = game->gameControllers[kScreen].as<GameControllerInsects>().get();
+        ASSERT_NE(controller, nullptr);
+    }
+
+    void open() { game->selectGame(kScreen); }
+    void reopen() {
+        game->selectGame(1);
+        open();
+    }
+
+    /// A frame, noting every firework the generator lets off.
+    void frame() {
+        step();
+        for (std::size_t k = 0; k < generator().childCount(); ++k) {
+            fireworks.insert(generator().child(k)->handleId().key());
+        }
+    }
+    void run(float seconds) {
+        for (int n = static_cast<int>(std::lround(seconds * 60)); n > 0; --n) frame();
+    }
+
+    Object& generator() const { return controller->itemsGenerator->object(); }
+    int number() const { return std::stoi(controller->target->text()); }
+    int count() const { return std::stoi(controller->counter->text()); }
+    /// The bottle that shows a wanted-kind picture, or -1.
+    int bottleWithPicture() const {
+        for (int b = 0; b < 2; ++b) {
+            if (picture(b)) return b;
+        }
+        return -1;
+    }
+    Object* picture(int b) const {
+        Transform& parent = *controller->parentTarget[b];
+        for (std::size_t k = 0; k < parent.childCount(); ++k) {
+            if (!parent.child(k)->object().isDestroying()) return &parent.child(k)->object();
+        }
+        return nullptr;
+    }
+    /// The wanted kind, read from the picture on the bottle.
+    int wanted() const {
+        const int b = bottleWithPicture();
+        if (b < 0) return -1;
+        for (int kind = 0; kind < 3; ++kind) {
+            if (picture(b)->name() == controller->insectSprites[kind]->name()) return kind;
+        }
+        return -1;
+    }
+    std::vector<Insect*> freeCreatures() const {
+        std::vector<Insect*> out;
+        for (Transform* parent : {controller->insectsParent.get(), controller->spidersParent.get()}) {
+            for (std::size_t k = 0; k < parent->childCount(); ++k) {
+                Object& o = parent->child(k)->object();
+                if (!o.isDestroying()) out.push_back(o.getComponent<Insect>());
+            }
+        }
+        return out;
+    }
+    /// A free creature of that kind that a finger can hit now: on screen, a spider hanging still.
+    Insect* tappable(int kind) const {
+        for (Insect* c : freeCreatures()) {
+            if (c->id != kind) continue;
+            const Vec3 p = c->transform().position();
+            if (std::abs(p.x) > 8.f || p.y > 4.5f) continue;
+            if (kind == Insect::SPIDER && tween::isTweening(c->transform())) continue;
+            RaycastHit2D hit = Physics2D::raycast(Vec2(p), Vec2(0.f));
+            if (hit.object.get() == &c->object()) return c;
+        }
+        return nullptr;
+    }
+    void tapOn(const Insect& c) { tap(Vec2(c.transform().position())); }
+    /// Waits for a creature of the wanted kind and taps it; the caught creature.
+    Insect* catchWanted() {
+        for (int n = 0; n < 60 * 60; ++n) {
+            if (Insect* c = wanted() >= 0 ? tappable(wanted()) : nullptr) {
+                tapOn(*c);
+                return c;
+            }
+            frame();
+        }
+        ADD_FAILURE() << "no creature of the wanted kind came";
+        return nullptr;
+    }
+    /// Catches until the bottle in use is full.
+    void fillBottle() {
+        const int n = number();
+        for (int k = 0; k < n; ++k) catchWanted();
+    }
+    /// Opens the game again until the wanted kind is one of these.
+    void reopenUntilWanted(std::set<int> kinds) {
+        while (!kinds.count(wanted())) reopen();
+    }
+    float x(int b) const { return controller->bottleParent[b]->position().x; }
+
+    Game* game = nullptr;
+    GameControllerInsects* controller = nullptr;
+    std::set<std::uint64_t> fireworks;
+};
+
+TEST_F(InsectsTest, FirstBottleAsksOneToFourAndEveryLaterOneOneOrTwo) {
+    std::set<int> first;
+    for (int round = 0; round < 40; ++round) {
+        first.insert(number());
+        EXPECT_EQ(count(), 0);
+        reopen();
+    }
+    EXPECT_EQ(first, (std::set<int>{1, 2, 3, 4}));
+
+    std::set<int> later;
+    for (int b = 0; b < 6; ++b) {
+        fillBottle();
+        EXPECT_EQ(count(), 0) << "the counter shows 0 as soon as the bottle is full";
+        run(1.6f);
+        later.insert(number());
+    }
+    EXPECT_EQ(later, (std::set<int>{1, 2}));
+}
+
+TEST_F(InsectsTest, CreaturesFollowTheWantedKind) {
+    std::multiset<int> rounds;
+    while (rounds.count(0) < 2 || rounds.count(1) + rounds.count(2) < 3) {
+        const int want = wanted();
+        rounds.insert(want);
+        ASSERT_EQ(freeCreatures().size(), 1u) << "the first creature comes at once";
+        std::set<std::uint64_t> seen;
+        int spawned = 0;
+        for (int n = 0; n < 7 * 60; ++n) {
+            for (Insect* c : freeCreatures()) {
+                if (!seen.insert(c->object().handleId().key()).second) continue;
+                ++spawned;
+                if (want == 0) {
+                    EXPECT_NE(c->id, Insect::SPIDER);
+                } else {
+                    EXPECT_NE(c->id, 0) << "with fewer than five spiders hanging";
+                }
+            }
+            frame();
+        }
+        EXPECT_EQ(spawned, 4) << "one every 2 s";
+        reopen();
+    }
+}
+
+TEST_F(InsectsTest, NoMoreThanFiveSpidersHang) {
+    reopenUntilWanted({1, 2});
+    Transform& spiders = *controller->spidersParent;
+    for (std::size_t k = 0; k < spiders.childCount(); ++k) Object::destroy(&spiders.child(k)->object());
+    for (int k = 0; k < 5; ++k) {
+        // Spiders that never move hang until the game ends.
+        Object::instantiate(*controller->insects[Insect::SPIDER], &spiders.object());
+    }
+    step();
+    std::set<std::uint64_t> insects;
+    for (int n = 0; n < 20 * 60; ++n) {
+        frame();
+        ASSERT_EQ(spiders.childCount(), 5u);
+        for (Insect* c : freeCreatures()) {
+            if (c->move) insects.insert(c->object().handleId().key());
+        }
+    }
+    EXPECT_EQ(insects.size(), 10u) << "a drawn spider becomes an insect";
+}
+
+TEST_F(InsectsTest, EveryThirdFullBottleCelebratesWithSixFireworks) {
+    for (int b = 1; b <= 6; ++b) {
+        const std::size_t before = fireworks.size();
+        fillBottle();
+        const bool third = b % 3 == 0;
+        EXPECT_EQ(controller->celebration->isPlaying(), third) << "bottle " << b;
+        run(6.f);
+        EXPECT_EQ(fireworks.size() - before, third ? 6u : 0u) << "bottle " << b;
+    }
+}
+
+TEST_F(InsectsTest, TappingPulsesEveryCreatureButCatchesOnlyTheWantedKind) {
+    Insect* other = nullptr;
+    while (!other) {
+        for (int kind = 0; kind < 3 && !other; ++kind) {
+            if (kind != wanted()) other = tappable(kind);
+        }
+        if (!other) frame();
+    }
+    const Vec3 scale = other->transform().localScale();
+    Transform* parent = other->transform().parent();
+    tapOn(*other);
+    EXPECT_TRUE(controller->noClip->isPlaying());
+    EXPECT_GT(other->transform().localScale().x, scale.x) << "the pulse";
+    EXPECT_EQ(other->transform().parent(), parent);
+    EXPECT_EQ(count(), 0);
+    run(0.5f);
+    EXPECT_NEAR(other->transform().localScale().x, scale.x, 1e-4f);
+
+    const int b = bottleWithPicture();
+    const int needed = number();
+    Insect* caught = catchWanted();
+    ASSERT_NE(caught, nullptr);
+    EXPECT_EQ(caught->transform().parent(), controller->bottle[b].get());
+    EXPECT_FALSE(caught->move);
+    EXPECT_FALSE(caught->getComponent<Collider2D>()->enabled());
+    EXPECT_EQ(count(), needed == 1 ? 0 : 1);
+}
+
+TEST_F(InsectsTest, CaughtSpiderStaysInTheBottleWithoutItsThread) {
+    reopenUntilWanted({Insect::SPIDER});
+    while (number() < 2) {
+        reopen();
+        reopenUntilWanted({Insect::SPIDER});
+    }
+    Insect* spider = catchWanted();
+    ASSERT_NE(spider, nullptr);
+    Ref<Object> ref = &spider->object();
+    run(10.f);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(spider->transform().parent(), controller->bottle[0].get());
+    EXPECT_FLOAT_EQ(spider->transform().localPosition().y, -0.3f);
+    EXPECT_FLOAT_EQ(spider->transform().localScale().x, 0.6f);
+    EXPECT_FALSE(spider->object().child(0)->activeSelf());
+}
+
+TEST_F(InsectsTest, TouchesAreIgnoredWhileTheBottlesChange) {
+    fillBottle();
+    // One that hovers at a known place, whatever else is on screen now.
+    Object* hovering = Object::instantiate(*controller->insects[wanted()], &controller->insectsParent->object());
+    hovering->transform().setPosition({5.f, 3.f, 0.f});
+    Insect* creature = hovering->getComponent<Insect>();
+    run(0.3f);
+    ASSERT_EQ(tappable(creature->id), creature);
+    const Vec3 scale = creature->transform().localScale();
+    tapOn(*creature);
+    EXPECT_FALSE(controller->noClip->isPlaying());
+    EXPECT_EQ(creature->transform().localScale(), scale);
+    EXPECT_EQ(count(), 0);
+
+    run(1.5f);
+    EXPECT_FLOAT_EQ(x(1), 0.f);
+    EXPECT_FLOAT_EQ(x(0), -15.f);
+    EXPECT_EQ(bottleWithPicture(), 1);
+    EXPECT_EQ(controller->bottle[0]->childCount(), 0u);
+    Insect* next = catchWanted();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->transform().parent(), controller->bottle[1].get());
+}
+
+TEST_F(InsectsTest, ExitAndInitStartWithBottleZeroOnScreen) {
+    for (float after : {0.7f, 2.f}) {  // while the bottles slide, and with bottle 1 in use
+        fillBottle();
+        run(after);
+        reopen();
+        run(2.f);
+        EXPECT_FLOAT_EQ(x(0), 0.f) << after;
+        EXPECT_FLOAT_EQ(x(1), -15.f) << after;
+        EXPECT_EQ(bottleWithPicture(), 0) << after;
+        EXPECT_EQ(picture(1), nullptr) << after;
+        EXPECT_EQ(controller->bottle[0]->childCount() + controller->bottle[1]->childCount(), 0u) << after;
+        EXPECT_EQ(count(), 0);
+    }
+}
+
+}  // namespace
