@@ -1,8 +1,14 @@
-// bramblecove: reads the command line, starts a window or headless run and opens the first scene.
+// bramblecove: reads the command line, starts a window or headless run and opens the play scene
+// (or the engine demo with --demo).
+#include "app/GameData.h"
+#include "content/PlayScene.h"
 #include "content/demo/DemoScene.h"
+#include "input/ColliderPointer.h"
 #include "platform/backend/CommandLine.h"
 #include "platform/backend/Runtime.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Platform.h"
+#include "platform/services/Settings.h"
 
 #include <filesystem>
 #include <iostream>
@@ -16,6 +22,9 @@ fs::path executableFolder(const char* argv0) {
     if (ec) exe = fs::absolute(argv0, ec);
     return exe.parent_path();
 }
+
+constexpr int kPlayScene = 0;
+constexpr int kDemoScene = 1;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,11 +37,22 @@ int main(int argc, char** argv) {
     }
     try {
         const fs::path assets = parsed.options->platform.assetsDir;
+        const bool demo = parsed.options->demo;
+        PlaySceneOptions play;
+        play.screen = parsed.options->screen.value_or(-1);
         Runtime runtime(std::move(*parsed.options));
-        // The demo is the first scene until the game's own scenes exist (--demo asks for it then).
-        DemoScene::registerScene(runtime.engine().scenes(), 0, assets);
-        runtime.engine().scenes().loadScene(0);
+        Engine& engine = runtime.engine();
+        engine.addSystem(std::make_unique<ColliderPointer>());
+        GameData::applySettings(Platform::get().settings());
+
+        engine.scenes().registerScene(kPlayScene, "Play",
+                                      [play](Scene& scene) { buildPlayScene(scene, play); });
+        DemoScene::registerScene(engine.scenes(), kDemoScene, assets);
+        engine.scenes().loadScene(demo ? kDemoScene : kPlayScene);
         return runtime.run();
+    } catch (const SettingsError& e) {
+        std::cerr << "bramblecove: " << e.what() << '\n';
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "bramblecove: " << e.what() << '\n';
         return 1;

@@ -13,7 +13,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderSystem.h"
 
 namespace {
 
@@ -76,9 +75,6 @@ const std::array<ScreenEntry, 8> kScreens{{
 }};
 
 void buildPlayScene(Scene&, const PlaySceneOptions& options) {
-    if (RenderSystem* render = RenderSystem::current()) {
-        render->sortingLayers().set({"Background", "Default", "Foreground", "UI"});
-    }
     Object* cameraObject = Object::create("Main Camera");
     cameraObject->setTag("MainCamera");
     cameraObject->transform().setPosition({0, 0, -10});

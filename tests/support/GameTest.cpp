@@ -7,14 +7,11 @@
 #include "input/ButtonWorld.h"
 #include "input/ColliderPointer.h"
 #include "input/TouchHandlerInterface.h"
-#include "platform/audio/AudioDevice.h"
+#include "platform/ads/FakeAdSdk.h"
+#include "platform/backend/EngineSystems.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/services/Platform.h"
-#include "platform/tween/TweenManager.h"
-#include "platform/ui/EventSystem.h"
 
 #include <atomic>
 #include <unistd.h>
@@ -47,21 +44,21 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
     EngineTest::TearDown();
+    ads_.reset();
     resetGameStatics();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }
 
 void GameTest::onEngineCreated(Engine& engine) {
-    engine.addSystem(std::make_unique<Platform>(Platform::testParts(BC_TEST_ASSETS, dataDir_)));
-    engine.addSystem(std::make_unique<EventSystem>());
+    EngineSystemsSetup setup;
+    setup.platform = std::make_unique<Platform>(Platform::testParts(BC_TEST_ASSETS, dataDir_));
+    setup.audio.mode = AudioDevice::Mode::Silent;
+    setup.desktopAds = false;
+    addEngineSystems(engine, std::move(setup));
+    ads_ = std::make_unique<FakeAdSdk>();
+    Platform::get().setAds(ads_.get());
     engine.addSystem(std::make_unique<ColliderPointer>());
-    engine.addSystem(std::make_unique<PhysicsWorld>());
-    engine.addSystem(std::make_unique<TweenManager>());
-    AudioDevice::Config audio;
-    audio.mode = AudioDevice::Mode::Silent;
-    engine.addSystem(std::make_unique<AudioDevice>(audio));
-    engine.addSystem(std::make_unique<RenderSystem>());
 }
 
 void GameTest::loadPlayScene(const PlaySceneOptions& options) {

@@ -4,12 +4,15 @@
 // device, rendering without a window, UI events, collider presses), a main camera (orthographic
 // size 5 at 1280x720), and the game's class-level statics reset. Input is given in world
 // coordinates and reaches the engine in the next frame, as a device would deliver it.
+#include "platform/ads/FakeAdSdk.h"
 #include "support/EngineTest.h"
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 class Camera;
+
 class Scene;
 struct PlaySceneOptions;
 
@@ -35,6 +38,8 @@ protected:
     void mouseUp(Vec2 world);
 
     Camera& camera();
+    /// The ad SDK the platform hands out (scriptable).
+    FakeAdSdk& ads() { return *ads_; }
     Vec2 toScreen(Vec2 world);
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -47,6 +52,7 @@ private:
     void pollInput(Input& input) override;
 
     std::vector<PendingInput> pending_;
+    std::unique_ptr<FakeAdSdk> ads_;
     std::filesystem::path dataDir_;
     Camera* camera_ = nullptr;
 };

@@ -88,6 +88,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
     app.add_option("--assets", assets, "Assets folder (default: assets next to the executable)");
     app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     app.add_flag("--demo", o.demo, "Open the engine demo scene");
+    std::optional<int> screen;
+    app.add_option("--screen", screen, "Open screen N of the play scene after the first frame")
+        ->check(CLI::NonNegativeNumber);
 
     try {
         app.parse(argc, argv);
@@ -136,6 +139,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
                                       o.platform.assetsDir.string()));
         }
         o.platform.haptics = !o.headless;
+        o.screen = screen;
     } catch (const CLI::CallForHelp&) {
         result.output = app.help();
         result.exitCode = 0;

@@ -28,6 +28,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> dumpScenePath;
     bool fullscreen = false;
     bool demo = false;
+    /// --screen N: the play scene's screen to open after the first frame.
+    std::optional<int> screen;
     /// --data-dir, --settings, --lang and the assets folder, for the platform services.
     PlatformOptions platform;
 };

@@ -1,6 +1,7 @@
 #include "platform/backend/Runtime.h"
 
 #include "platform/backend/DesktopBackend.h"
+#include "platform/backend/EngineSystems.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SceneDump.h"
 #include "platform/core/Engine.h"
@@ -8,7 +9,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Texture.h"
-#include "platform/tween/TweenManager.h"
+#include "platform/services/Platform.h"
 
 #include <SDL.h>
 
@@ -51,9 +52,11 @@ Runtime::~Runtime() {
 }
 
 void Runtime::addSystems() {
-    engine_->addSystem(std::make_unique<TweenManager>());
-    render_ = &engine_->addSystem(std::make_unique<RenderSystem>());
-    render_->sortingLayers().set({"Background", "Default", "Foreground", "UI"});
+    EngineSystemsSetup setup;
+    setup.platform = std::make_unique<Platform>(options_.platform);
+    // Headless runs mix into memory on the game clock: the same timing, no sound card.
+    setup.audio.mode = options_.headless ? AudioDevice::Mode::Loopback : AudioDevice::Mode::Output;
+    render_ = &addEngineSystems(*engine_, std::move(setup));
 }
 
 bool Runtime::step() {

@@ -87,3 +87,8 @@ Platform::~Platform() {
 void Platform::onPause(bool paused) {
     if (paused) parts_.store->save();
 }
+
+AdSdk& Platform::ads() {
+    if (!ads_) throw std::logic_error("the engine has no ad SDK");
+    return *ads_;
+}

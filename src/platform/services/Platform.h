@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
+class AdSdk;
 class AndroidBridge;
 class Analytics;
 class DataFolder;
@@ -71,9 +72,14 @@ public:
     AndroidBridge& android() { return *parts_.android; }
     RemoteConfig& remoteConfig() { return *parts_.remoteConfig; }
     Analytics& analytics() { return *parts_.analytics; }
+    /// The ad SDK. It is an engine system of its own (it draws and needs frame time), so the
+    /// engine's composition hands it over here; throws when none was.
+    AdSdk& ads();
+    void setAds(AdSdk* ads) { ads_ = ads; }
 
     void onPause(bool paused) override;
 
 private:
     Parts parts_;
+    AdSdk* ads_ = nullptr;
 };

@@ -1,0 +1,27 @@
+#include "platform/backend/EngineSystems.h"
+
+#include "platform/ads/DesktopAdSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/services/Platform.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/EventSystem.h"
+
+RenderSystem& addEngineSystems(Engine& engine, EngineSystemsSetup setup) {
+    Platform& platform = engine.addSystem(std::move(setup.platform));
+    if (setup.desktopAds) {
+        const Settings& s = platform.settings();
+        DesktopAdsConfig ads;
+        ads.loadDelay = s.adDesktopLoadDelay;
+        ads.failEveryLoad = s.adFailEveryLoad;
+        platform.setAds(&engine.addSystem(std::make_unique<DesktopAdSdk>(ads, engine.mainThread())));
+    }
+    engine.addSystem(std::make_unique<EventSystem>());
+    engine.addSystem(std::make_unique<PhysicsWorld>());
+    engine.addSystem(std::make_unique<TweenManager>());
+    engine.addSystem(std::make_unique<AudioDevice>(setup.audio));
+    RenderSystem& render = engine.addSystem(std::make_unique<RenderSystem>());
+    render.sortingLayers().set({"Background", "Default", "Foreground", "UI"});
+    return render;
+}
