@@ -10,7 +10,7 @@ void WaitSeconds::await_suspend(std::coroutine_handle<SequencePromise> h) {
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<SequencePromise> h) {
-    Engine::current().sequences().parkNextFrame(h);
+    SequenceScheduler::resuming()->parkNextFrame(h);
 }
 
 void EndOfFrame::await_suspend(std::coroutine_handle<SequencePromise> h) {

@@ -1,6 +1,9 @@
 #include "platform/sequence/SequenceScheduler.h"
 
 #include <exception>
+#include <utility>
+
+SequenceScheduler* SequenceScheduler::resuming_ = nullptr;
 
 SequenceScheduler::~SequenceScheduler() {
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
@@ -27,12 +30,12 @@ SequenceId SequenceScheduler::start(HandleId owner, std::string name, Sequence s
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        info_.emplace_back();
     }
     Slot& s = slots_[index];
     s.top = sequence.release();
     s.current = s.top;
-    s.owner = owner;
-    s.name = std::move(name);
+    info_[index] = {owner, std::move(name)};
     s.alive = true;
     s.running = false;
     s.stopRequested = false;
@@ -50,7 +53,7 @@ void SequenceScheduler::destroySlot(SequenceId id) {
     s->alive = false;
     s->top = {};
     s->current = {};
-    s->name.clear();
+    info_[id.index].name.clear();
     ++s->generation;
     if (s->generation == 0) s->generation = 1;
     --alive_;
@@ -73,7 +76,7 @@ void SequenceScheduler::stop(SequenceId id) {
 void SequenceScheduler::stopNamed(HandleId owner, std::string_view name) {
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
-        if (s.alive && s.owner == owner && s.name == name) stop({i, s.generation});
+        if (s.alive && info_[i].owner == owner && info_[i].name == name) stop({i, s.generation});
     }
 }
 
@@ -81,7 +84,7 @@ void SequenceScheduler::stopAll(HandleId owner) {
     if (alive_ == 0 || owner.isNull()) return;
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
-        if (s.alive && s.owner == owner) stop({i, s.generation});
+        if (s.alive && info_[i].owner == owner) stop({i, s.generation});
     }
 }
 
@@ -93,7 +96,9 @@ bool SequenceScheduler::isRunning(SequenceId id) const {
 bool SequenceScheduler::isRunningNamed(HandleId owner, std::string_view name) const {
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
-        if (s.alive && !s.stopRequested && s.owner == owner && s.name == name) return true;
+        if (s.alive && !s.stopRequested && info_[i].owner == owner && info_[i].name == name) {
+            return true;
+        }
     }
     return false;
 }
@@ -102,7 +107,7 @@ std::size_t SequenceScheduler::countFor(HandleId owner) const {
     std::size_t n = 0;
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
-        if (s.alive && !s.stopRequested && s.owner == owner) ++n;
+        if (s.alive && !s.stopRequested && info_[i].owner == owner) ++n;
     }
     return n;
 }
@@ -115,15 +120,19 @@ void SequenceScheduler::resume(SequenceId id, std::uint32_t token) {
         return;
     }
     s->running = true;
-    auto h = s->current;
-    h.resume();  // may grow slots_: re-fetch below
-    finishIfDone(id);
+    SequenceScheduler* outer = std::exchange(resuming_, this);
+    s->current.resume();
+    resuming_ = outer;
+    // A running slot is never freed (stop() only flags it), but the run may have grown slots_.
+    Slot& after = slots_[id.index];
+    after.running = false;
+    if (after.stopRequested || after.top.done()) [[unlikely]] finish(id);
 }
 
-void SequenceScheduler::finishIfDone(SequenceId id) {
+// Out of line: the error path would otherwise weigh on every resume.
+[[gnu::noinline]] void SequenceScheduler::finish(SequenceId id) {
     Slot* s = slotOf(id);
     if (!s) return;
-    s->running = false;
     if (s->top.done()) {
         if (auto ex = s->top.promise().exception) {
             std::string what = "unknown exception";
@@ -133,8 +142,8 @@ void SequenceScheduler::finishIfDone(SequenceId id) {
                 what = e.what();
             } catch (...) {
             }
-            const HandleId owner = s->owner;
-            const std::string name = s->name;
+            const HandleId owner = info_[id.index].owner;
+            const std::string name = info_[id.index].name;
             destroySlot(id);
             if (onError) onError(owner, name, what);
             return;
@@ -146,12 +155,13 @@ void SequenceScheduler::finishIfDone(SequenceId id) {
 }
 
 SequenceScheduler::Parked SequenceScheduler::park(std::coroutine_handle<SequencePromise> h) {
+    // Only a running sequence can suspend, and a running slot is alive.
     const SequenceId id = h.promise().slot;
-    Slot* s = slotOf(id);
-    if (!s) return {{}, 0, frame_};
-    s->current = h;
-    ++s->waitToken;
-    return {id, s->waitToken, frame_};
+    if (id.isNull()) return {{}, 0, frame_};
+    Slot& s = slots_[id.index];
+    s.current = h;
+    ++s.waitToken;
+    return {id, s.waitToken, frame_};
 }
 
 void SequenceScheduler::parkTimer(std::coroutine_handle<SequencePromise> h, double at, bool realtime) {
@@ -209,7 +219,8 @@ void SequenceScheduler::resumeDue(double gameTime, double unscaledTime, std::uin
     frame_ = frame;
     // Next-frame waits parked in an earlier frame.
     if (!nextFrame_.empty()) {
-        std::vector<Parked> list;
+        // Swapped with a member so both keep their capacity from frame to frame.
+        std::vector<Parked>& list = list_;
         list.swap(nextFrame_);
         for (const Parked& p : list) {
             if (p.frame < frame) {
@@ -218,6 +229,7 @@ void SequenceScheduler::resumeDue(double gameTime, double unscaledTime, std::uin
                 nextFrame_.push_back(p);
             }
         }
+        list.clear();
     }
     if (!woken_.empty()) {
         std::vector<Parked> list;

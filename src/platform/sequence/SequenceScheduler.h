@@ -43,20 +43,27 @@ public:
     void parkSignal(std::coroutine_handle<SequencePromise> h);
     void wake(SequenceId id);
 
+    /// The scheduler running a sequence step right now, or null.
+    static SequenceScheduler* resuming() { return resuming_; }
+
     /// Called with (owner, name, message) when a sequence throws; the sequence ends.
     std::function<void(HandleId, const std::string&, const std::string&)> onError;
 
 private:
+    // Touched on every resume; 32 bytes so a frame's walk over the slots stays in cache.
     struct Slot {
         std::coroutine_handle<SequencePromise> top;
         std::coroutine_handle<SequencePromise> current;  // where to resume
-        HandleId owner;
-        std::string name;
         std::uint32_t generation = 1;
         std::uint32_t waitToken = 0;  // bumps on every park, so stale wake-ups are ignored
         bool alive = false;
         bool running = false;
         bool stopRequested = false;
+    };
+    // Only the by-owner and by-name queries look here; same index as slots_.
+    struct SlotInfo {
+        HandleId owner;
+        std::string name;
     };
     struct Timer {
         double at;
@@ -82,17 +89,19 @@ private:
     const Slot* slotOf(SequenceId id) const;
     Parked park(std::coroutine_handle<SequencePromise> h);
     void resume(SequenceId id, std::uint32_t token);
-    void finishIfDone(SequenceId id);
+    void finish(SequenceId id);
     void destroySlot(SequenceId id);
     void resumeTimers(TimerHeap& heap, double now);
 
+    static SequenceScheduler* resuming_;
     std::vector<Slot> slots_{1};  // slot 0 is the null id
+    std::vector<SlotInfo> info_{1};
     std::vector<std::uint32_t> free_;
     std::size_t alive_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t timerSeq_ = 0;
     TimerHeap gameTimers_;
     TimerHeap realTimers_;
-    std::vector<Parked> nextFrame_, endOfFrame_, woken_, scratch_;
+    std::vector<Parked> nextFrame_, endOfFrame_, woken_, scratch_, list_;
     std::vector<Polled> polled_, polledScratch_;
 };
