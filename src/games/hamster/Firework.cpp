@@ -1,12 +1,12 @@
 #include "games/hamster/Firework.h"
 
+#include <cmath>
+
 #include "audio/AutoDestroyAudio.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-
-#include <cmath>
 
 void Firework::awake() {
     spriteRenderer = getComponent<SpriteRenderer>();
@@ -48,9 +48,13 @@ void Firework::changeColor(Color color, short colorType) {
     this->colorType = colorType;
 }
 
-void Firework::setLimitY(float limitY) { this->limitY = limitY; }
+void Firework::setLimitY(float limitY) {
+    this->limitY = limitY;
+}
 
-short Firework::getColor() const { return colorType; }
+short Firework::getColor() const {
+    return colorType;
+}
 
 void Firework::setSprite() {
     if (!spriteRenderer || sprite.empty()) return;

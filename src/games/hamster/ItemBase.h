@@ -1,12 +1,12 @@
 #pragma once
 // The base of every item an ItemsGenerator releases. An item reports its own end (leaving the
 // screen, bursting) through onDestroy exactly once; an item destroyed from outside does not.
-#include "platform/core/Component.h"
-
 #include <functional>
 
+#include "platform/core/Component.h"
+
 class ItemBase : public Component {
-public:
+  public:
     using ItemCallback = std::function<void()>;
 
     void setLimitY(float limitY);
@@ -14,7 +14,7 @@ public:
     void setLimitX(float limitX);
     void setOnDestroy(ItemCallback onDestroy);
 
-protected:
+  protected:
     /// Called by the item when it ends. (Shadows the engine's onDestroy hook by name only: the
     /// hook is still called through Component.)
     ItemCallback onDestroy;

@@ -1,13 +1,13 @@
 #include "games/hamster/ItemsGenerator.h"
 
+#include <algorithm>
+
 #include "app/Tools.h"
 #include "games/hamster/ItemBase.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-
-#include <algorithm>
 
 int ItemsGenerator::wichSide = 0;
 
@@ -45,7 +45,9 @@ void ItemsGenerator::play(int type, int position) {
     this->type = type;
 }
 
-void ItemsGenerator::stop() { isPlay = false; }
+void ItemsGenerator::stop() {
+    isPlay = false;
+}
 
 void ItemsGenerator::reset() {
     isPlay = false;

@@ -1,5 +1,7 @@
 #include "games/insects/GameControllerInsects.h"
 
+#include <string>
+
 #include "games/hamster/ItemsGenerator.h"
 #include "games/insects/Insect.h"
 #include "input/TouchHandler.h"
@@ -10,8 +12,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
 #include "platform/tween/Tween.h"
-
-#include <string>
 
 namespace {
 constexpr int kMaxFreeSpiders = 5;
@@ -111,7 +111,8 @@ void GameControllerInsects::catchCreature(Insect& creature) {
     show(counter.get(), 0);
     if (bottlesCounter == 3) {
         if (celebration) celebration->play();
-        if (itemsGenerator) itemsGenerator->play(ItemsGenerator::ITEM_FIREWORK, ItemsGenerator::ORIGIN_BOTTOM);
+        if (itemsGenerator)
+            itemsGenerator->play(ItemsGenerator::ITEM_FIREWORK, ItemsGenerator::ORIGIN_BOTTOM);
         bottlesCounter = 0;
     }
 }
@@ -135,7 +136,8 @@ void GameControllerInsects::destroyInsects() {
 Sequence GameControllerInsects::generateInsects() {
     for (;;) {
         id = idTarget == 0 ? Random::range(0, 2) : Random::range(1, 3);
-        if (id == Insect::SPIDER && spidersParent && spidersParent->childCount() >= kMaxFreeSpiders) {
+        if (id == Insect::SPIDER && spidersParent &&
+            spidersParent->childCount() >= kMaxFreeSpiders) {
             id = Random::range(0, 2);
         }
         Insect* creature = id == Insect::SPIDER ? spawnSpider() : spawnInsect();
@@ -209,7 +211,9 @@ Sequence GameControllerInsects::finishBottle() {
         for (std::size_t k = 0; k < spiders->childCount(); ++k) {
             Transform& spider = *spiders->child(k);
             Ref<Object> gone(&spider.object());
-            tween::moveY(spider, spider.position().y + 7.f, 2.f).onComplete([gone] { Object::destroy(gone.get()); });
+            tween::moveY(spider, spider.position().y + 7.f, 2.f).onComplete([gone] {
+                Object::destroy(gone.get());
+            });
         }
     }
     co_await waitSeconds(0.5f);
@@ -241,5 +245,6 @@ void GameControllerInsects::show(TextMesh* text, int value) {
 
 void GameControllerInsects::destroyChildren(Transform* parent) {
     if (!parent) return;
-    for (std::size_t k = 0; k < parent->childCount(); ++k) Object::destroy(&parent->child(k)->object());
+    for (std::size_t k = 0; k < parent->childCount(); ++k)
+        Object::destroy(&parent->child(k)->object());
 }

@@ -20,7 +20,8 @@ void Insect::update() {
     const float step = speed * Time::deltaTime();
     transform().translate({spawnedLeft ? step : -step, 0.f, 0.f});
     const float x = transform().position().x;
-    if ((spawnedLeft && x1 && x > x1->position().x) || (!spawnedLeft && x2 && x < x2->position().x)) {
+    if ((spawnedLeft && x1 && x > x1->position().x) ||
+        (!spawnedLeft && x2 && x < x2->position().x)) {
         Object::destroy(&object());
     }
 }
@@ -36,7 +37,8 @@ Sequence Insect::animateInBottle() {
     for (;;) {
         if (id != SPIDER) {
             tween::shakePosition(transform(), 2.f, 0.2f, 5, 90.f, false, true);
-        } else if (const float local = transform().localPosition().x; local > -2.5f && local < 0.5f) {
+        } else if (const float local = transform().localPosition().x;
+                   local > -2.5f && local < 0.5f) {
             tween::moveX(transform(), transform().position().x + 1.f, 3.f).onComplete([this] {
                 tween::moveX(transform(), transform().position().x - 1.f, 3.f);
             });

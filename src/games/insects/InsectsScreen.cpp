@@ -1,5 +1,7 @@
 #include "games/insects/InsectsScreen.h"
 
+#include <string>
+
 #include "audio/AutoDestroyAudio.h"
 #include "content/Assets.h"
 #include "content/SceneKit.h"
@@ -12,8 +14,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
-
-#include <string>
 
 namespace {
 
@@ -47,7 +47,8 @@ Ref<Transform> point(const std::string& name, Object* parent, Vec3 localPosition
 
 Object* makeCreature(Object* templates, int kind) {
     const CreatureArt& art = kCreatures[kind];
-    Object* creature = content::spriteObject(art.name, templates, art.sprite, {0, 0, 0}, "Default", kCreatureOrder);
+    Object* creature = content::spriteObject(art.name, templates, art.sprite, {0, 0, 0}, "Default",
+                                             kCreatureOrder);
     creature->setTag("Insect");
     content::fitBoxCollider(*creature);
     creature->addComponent<Insect>()->id = kind;
@@ -55,7 +56,8 @@ Object* makeCreature(Object* templates, int kind) {
         // Child 0: the thread, hanging up from the spider's back.
         Object* thread = Object::create("Thread", creature);
         thread->transform().setLocalPosition({0.f, 0.44f, 0.f});
-        auto* r = thread->addComponent<SpriteRenderer>(content::sprite("art/insects/spider-thread", 0.5f, 0.f));
+        auto* r = thread->addComponent<SpriteRenderer>(
+            content::sprite("art/insects/spider-thread", 0.5f, 0.f));
         r->setSortingOrder(kThreadOrder);
         thread->setActive(false);
     }
@@ -65,7 +67,8 @@ Object* makeCreature(Object* templates, int kind) {
 Object* makeBottle(Controller& controller, Object* screen, int index) {
     Object* bottle = Object::create("Bottle" + std::to_string(index), screen);
     bottle->transform().setPosition(index == 0 ? kBottleHome : Vec3(-15.f, kBottleHome.y, 0.f));
-    content::spriteObject("Back", bottle, "art/insects/jar-back", {0, 0, 0}, "Default", kBottleBackOrder);
+    content::spriteObject("Back", bottle, "art/insects/jar-back", {0, 0, 0}, "Default",
+                          kBottleBackOrder);
     // Caught creatures keep the scale they had when tapped (spiders 0.6): the inner parent
     // shrinks them to fit and centres their spread (local x -2.5 to 1) in the glass.
     Object* inside = Object::create("Inside", bottle);
@@ -140,11 +143,12 @@ ParticleSystem* makeBurst(Object* templates) {
 }
 
 ItemsGenerator* makeGenerator(Object* screen, Object* templates) {
-    Object* rocket = content::spriteObject("Firework", templates, "art/fireworks/rocket-red", {0, 0, 0},
-                                           "Foreground", 5);
+    Object* rocket = content::spriteObject("Firework", templates, "art/fireworks/rocket-red",
+                                           {0, 0, 0}, "Foreground", 5);
     rocket->addComponent<AutoDestroyAudio>()->audioClip = content::clip("audio/firework-burst");
     auto* firework = rocket->addComponent<Firework>();
-    firework->sprite = {content::sprite("art/fireworks/rocket-red"), content::sprite("art/fireworks/rocket-blue"),
+    firework->sprite = {content::sprite("art/fireworks/rocket-red"),
+                        content::sprite("art/fireworks/rocket-blue"),
                         content::sprite("art/fireworks/rocket-green")};
     firework->particleSystem = makeBurst(templates);
 
@@ -171,9 +175,9 @@ Object* buildInsectsScreen(ScreenContext& context) {
     templates->setActive(false);
     for (int kind = 0; kind < 3; ++kind) {
         controller->insects[kind] = makeCreature(templates, kind);
-        controller->insectSprites[kind] = content::spriteObject(std::string("Wanted") + kCreatures[kind].name,
-                                                                templates, kCreatures[kind].picture, {0, 0, 0},
-                                                                "Foreground", 1);
+        controller->insectSprites[kind] =
+            content::spriteObject(std::string("Wanted") + kCreatures[kind].name, templates,
+                                  kCreatures[kind].picture, {0, 0, 0}, "Foreground", 1);
     }
 
     makeBottle(*controller, screen, 0);

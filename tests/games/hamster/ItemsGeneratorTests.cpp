@@ -1,5 +1,5 @@
-#include "support/GameTest.h"
-#include "support/Tones.h"
+#include <algorithm>
+#include <cmath>
 
 #include "audio/AutoDestroyAudio.h"
 #include "games/hamster/Firework.h"
@@ -10,14 +10,13 @@
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-
-#include <algorithm>
-#include <cmath>
+#include "support/GameTest.h"
+#include "support/Tones.h"
 
 namespace {
 
 class ItemsGeneratorTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         ItemsGenerator::wichSide = 0;
@@ -50,7 +49,9 @@ protected:
     std::size_t items() const { return generator->object().childCount(); }
     Object* item(std::size_t k) const { return generator->object().child(k); }
     /// The separate object that plays a firework's burst (made on the firework's first frame).
-    static Ref<Object> soundOf(Object& rocket) { return rocket.getComponent<AutoDestroyAudio>()->gameObjectAudio; }
+    static Ref<Object> soundOf(Object& rocket) {
+        return rocket.getComponent<AutoDestroyAudio>()->gameObjectAudio;
+    }
 
     ItemsGenerator* generator = nullptr;
     int completions = 0;
@@ -83,7 +84,8 @@ TEST_F(ItemsGeneratorTest, FirstFourSideItemsUseEveryHeightOnce) {
     EXPECT_EQ(ItemsGenerator::wichSide, item(5)->transform().position().x > 0 ? 1 : 0);
 }
 
-TEST_F(ItemsGeneratorTest, FireworkFromTheBottomRisesTiltedAndLeavesAfterAboutThreeAndAHalfSeconds) {
+TEST_F(ItemsGeneratorTest,
+       FireworkFromTheBottomRisesTiltedAndLeavesAfterAboutThreeAndAHalfSeconds) {
     generator->play(ItemsGenerator::ITEM_FIREWORK, ItemsGenerator::ORIGIN_BOTTOM);
     while (items() == 0) step();
     Ref<Object> rocket = item(0);
@@ -98,7 +100,8 @@ TEST_F(ItemsGeneratorTest, FireworkFromTheBottomRisesTiltedAndLeavesAfterAboutTh
     ASSERT_TRUE(sound);
     const Vec3 heading = rocket->transform().up();
     const Vec3 moved = rocket->transform().position() - start;
-    EXPECT_NEAR(glm::dot(glm::normalize(moved), heading), 1.f, 1e-4f) << "the nose points along the path";
+    EXPECT_NEAR(glm::dot(glm::normalize(moved), heading), 1.f, 1e-4f)
+        << "the nose points along the path";
     EXPECT_LE(std::abs(moved.x) / moved.y, std::tan(glm::radians(10.f)));
     while (rocket) step();
     // 15 units at 4.25 per second, a little longer when tilted; the base's limit of 8 is not used.

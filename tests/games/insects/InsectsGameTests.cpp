@@ -1,4 +1,7 @@
-#include "support/GameTest.h"
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "games/hamster/ItemsGenerator.h"
@@ -11,11 +14,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
 #include "platform/tween/Tween.h"
-
-#include <cmath>
-#include <set>
-#include <string>
-#include <vector>
+#include "support/GameTest.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ constexpr int kScreen = 3;
 
 /// The insect game opened from the hub, played by tapping creatures where they are.
 class InsectsTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         loadPlayScene();
@@ -80,7 +79,8 @@ protected:
     }
     std::vector<Insect*> freeCreatures() const {
         std::vector<Insect*> out;
-        for (Transform* parent : {controller->insectsParent.get(), controller->spidersParent.get()}) {
+        for (Transform* parent :
+             {controller->insectsParent.get(), controller->spidersParent.get()}) {
             for (std::size_t k = 0; k < parent->childCount(); ++k) {
                 Object& o = parent->child(k)->object();
                 if (!o.isDestroying()) out.push_back(o.getComponent<Insect>());
@@ -176,7 +176,8 @@ TEST_F(InsectsTest, CreaturesFollowTheWantedKind) {
 TEST_F(InsectsTest, NoMoreThanFiveSpidersHang) {
     reopenUntilWanted({1, 2});
     Transform& spiders = *controller->spidersParent;
-    for (std::size_t k = 0; k < spiders.childCount(); ++k) Object::destroy(&spiders.child(k)->object());
+    for (std::size_t k = 0; k < spiders.childCount(); ++k)
+        Object::destroy(&spiders.child(k)->object());
     for (int k = 0; k < 5; ++k) {
         // Spiders that never move hang until the game ends.
         Object::instantiate(*controller->insects[Insect::SPIDER], &spiders.object());
@@ -252,7 +253,8 @@ TEST_F(InsectsTest, CaughtSpiderStaysInTheBottleWithoutItsThread) {
 TEST_F(InsectsTest, TouchesAreIgnoredWhileTheBottlesChange) {
     fillBottle();
     // One that hovers at a known place, whatever else is on screen now.
-    Object* hovering = Object::instantiate(*controller->insects[wanted()], &controller->insectsParent->object());
+    Object* hovering =
+        Object::instantiate(*controller->insects[wanted()], &controller->insectsParent->object());
     hovering->transform().setPosition({5.f, 3.f, 0.f});
     Insect* creature = hovering->getComponent<Insect>();
     run(0.3f);
@@ -283,7 +285,8 @@ TEST_F(InsectsTest, ExitAndInitStartWithBottleZeroOnScreen) {
         EXPECT_FLOAT_EQ(x(1), -15.f) << after;
         EXPECT_EQ(bottleWithPicture(), 0) << after;
         EXPECT_EQ(picture(1), nullptr) << after;
-        EXPECT_EQ(controller->bottle[0]->childCount() + controller->bottle[1]->childCount(), 0u) << after;
+        EXPECT_EQ(controller->bottle[0]->childCount() + controller->bottle[1]->childCount(), 0u)
+            << after;
         EXPECT_EQ(count(), 0);
     }
 }
