@@ -9,6 +9,10 @@ void AutoDestroyAudio::start() {
     autoDestroyAudioObject->setAudioSource(audioClip);
 }
 
+void AutoDestroyAudio::onDestroy() {
+    if (autoDestroyAudioObject && !autoDestroyAudioObject->isPlay) destroy();
+}
+
 void AutoDestroyAudio::Play() {
     if (autoDestroyAudioObject) autoDestroyAudioObject->Play();
 }

@@ -16,6 +16,8 @@ public:
     Ref<AutoDestroyAudioObject> autoDestroyAudioObject;
 
     void start() override;
+    /// An owner removed from outside (a screen's exit) takes its unplayed sound object along.
+    void onDestroy() override;
     void Play();
     /// Removes the sound object at once, if it still exists.
     void destroy();

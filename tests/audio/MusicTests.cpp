@@ -141,6 +141,17 @@ TEST_F(MusicTest, OneShotNeverPlayedLeavesNoObjectAndMissingClipIsNone) {
     EXPECT_FALSE(soundObject);
 }
 
+TEST_F(MusicTest, OwnerDestroyedFromOutsideTakesItsUnplayedSoundAlong) {
+    Object* owner = Object::create("Firework");
+    auto* shot = owner->addComponent<AutoDestroyAudio>();
+    shot->audioClip = makeTone("burst", 0.5f);
+    step();
+    Ref<Object> soundObject = shot->gameObjectAudio;
+    Object::destroy(owner);
+    step();
+    EXPECT_FALSE(soundObject);
+}
+
 TEST_F(MusicTest, TransitionSoundSurvivesASceneChange) {
     engine().scenes().registerScene(5, "Next", [](Scene&) {});
     Object* o = Object::create("transition");

@@ -4,6 +4,7 @@
 #include "app/GameModel.h"
 #include "app/Vibration.h"
 #include "content/PlayScene.h"
+#include "games/hamster/ItemsGenerator.h"
 #include "input/ButtonWorld.h"
 #include "input/ColliderPointer.h"
 #include "input/TouchHandlerInterface.h"
@@ -23,6 +24,7 @@ void resetGameStatics() {
     GameModel::lastGame = -1;
     TouchHandlerInterface::fingerIds.clear();
     ButtonWorld::corrutineFinished = true;
+    ItemsGenerator::wichSide = 0;
     Vibration::reset();
 }
 
