@@ -33,6 +33,7 @@ extern const std::array<Fn, static_cast<std::size_t>(Ease::Count)> kTable;
 inline float evaluateEase(Ease ease, float t) {
     if (!(t > 0.f)) return 0.f;  // also catches NaN
     if (t >= 1.f) return 1.f;
+    if (ease == Ease::OutQuad) return t * (2.f - t);  // the default ease, spared the table call
     const auto i = static_cast<unsigned>(ease);
     return i < static_cast<unsigned>(Ease::Count) ? easedetail::kTable[i](t) : t;
 }

@@ -16,11 +16,10 @@ TweenSlot* make(Tween& out, TweenKind kind, const TweenTarget& target, float dur
                 const Vec4& end, std::int8_t axis = -1) {
     TweenManager& m = TweenManager::current();
     if (!HandleTable::resolve(target.id())) return nullptr;
-    out = m.create(kind, target.id(), TweenTargetType::Object, duration);
-    TweenSlot* s = m.slot(out);
-    s->end = end;
-    s->axis = axis;
-    return s;
+    TweenSlot& s = m.create(out, kind, target.id(), TweenTargetType::Object, duration);
+    s.end = end;
+    s.axis = axis;
+    return &s;
 }
 
 Tween transformTween(TweenKind kind, const TweenTarget& target, float duration, const Vec4& end,
@@ -54,12 +53,12 @@ Tween shake(TweenKind kind, const TweenTarget& target, float duration, const Vec
 Tween colorTween(TweenKind kind, HasColor& target, float duration, const Vec4& end) {
     TweenManager& m = TweenManager::current();
     const auto* component = dynamic_cast<const Component*>(&target);
-    Tween t = component
-                  ? m.create(kind, component->handleId(), TweenTargetType::Component, duration)
-                  : m.create(kind, {}, TweenTargetType::None, duration);
-    TweenSlot* s = m.slot(t);
-    s->color = &target;
-    s->end = end;
+    Tween t;
+    TweenSlot& s =
+        component ? m.create(t, kind, component->handleId(), TweenTargetType::Component, duration)
+                  : m.create(t, kind, {}, TweenTargetType::None, duration);
+    s.color = &target;
+    s.end = end;
     return t;
 }
 
@@ -67,8 +66,8 @@ template <class T>
 Tween valueTween(std::function<T()> get, std::function<void(T)> set, const Vec4& end,
                  float duration) {
     TweenManager& m = TweenManager::current();
-    Tween t = m.create(TweenKind::Value, {}, TweenTargetType::None, duration);
-    m.slot(t)->end = end;
+    Tween t;
+    m.create(t, TweenKind::Value, {}, TweenTargetType::None, duration).end = end;
     m.extras(t).value = TweenExtras::Accessor<T>{std::move(get), std::move(set)};
     return t;
 }
@@ -158,11 +157,11 @@ Tween value(std::function<Color()> get, std::function<void(Color)> set, Color to
 
 Tween to(float from, float to, float duration, std::function<void(float)> onUpdate) {
     TweenManager& m = TweenManager::current();
-    Tween t = m.create(TweenKind::Float, {}, TweenTargetType::None, duration);
-    TweenSlot* s = m.slot(t);
-    s->start = Vec4(from, 0.f, 0.f, 0.f);
-    s->end = Vec4(to, 0.f, 0.f, 0.f);
-    s->set(TweenSlot::FixedStart, true);
+    Tween t;
+    TweenSlot& s = m.create(t, TweenKind::Float, {}, TweenTargetType::None, duration);
+    s.start = Vec4(from, 0.f, 0.f, 0.f);
+    s.end = Vec4(to, 0.f, 0.f, 0.f);
+    s.set(TweenSlot::FixedStart, true);
     m.extras(t).onFloat = std::move(onUpdate);
     return t;
 }

@@ -32,7 +32,11 @@ TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
 TweenManager* TweenManager::find() {
-    return Engine::exists() ? Engine::current().system<TweenManager>() : nullptr;
+    if (!Engine::exists()) return nullptr;
+    Engine& engine = Engine::current();
+    TweenManager* m = engine.system<TweenManager>();
+    if (m) m->clock_ = &engine.clock();
+    return m;
 }
 
 TweenManager& TweenManager::current() {
@@ -46,6 +50,7 @@ void TweenManager::afterSequences() {
 }
 
 void TweenManager::update(const Clock& clock) {
+    clock_ = &clock;
     frame_ = static_cast<std::uint32_t>(clock.frameCount);
     active_.insert(active_.end(), pending_.begin(), pending_.end());
     pending_.clear();
@@ -56,7 +61,9 @@ void TweenManager::update(const Clock& clock) {
     for (std::size_t k = 0; k < n; ++k) {
         const std::uint32_t i = active_[k];
         TweenSlot& s = slots_[i];
-        step(s, i, clock.deltaTime, clock.unscaledDeltaTime);
+        if (!stepInsideCycle(s, clock.deltaTime)) {
+            step(s, i, clock.deltaTime, clock.unscaledDeltaTime);
+        }
         if (s.has(TweenSlot::Live)) {
             active_[kept++] = i;
         } else {
@@ -71,7 +78,8 @@ void TweenManager::release(std::uint32_t i) {
     free_.push_back(i);
 }
 
-Tween TweenManager::create(TweenKind kind, HandleId target, TweenTargetType type, float duration) {
+TweenSlot& TweenManager::create(Tween& out, TweenKind kind, HandleId target, TweenTargetType type,
+                                float duration) {
     std::uint32_t i;
     if (!free_.empty()) {
         i = free_.back();
@@ -89,10 +97,11 @@ Tween TweenManager::create(TweenKind kind, HandleId target, TweenTargetType type
     s.targetType = type;
     s.duration = std::isfinite(duration) ? std::max(duration, 0.f) : 0.f;
     s.flags = TweenSlot::Live | TweenSlot::Playing | TweenSlot::AutoKill;
-    s.bornFrame = engineFrame();
+    s.bornFrame = clock_ ? static_cast<std::uint32_t>(clock_->frameCount) : engineFrame();
     if (kind == TweenKind::ShakePosition || kind == TweenKind::ShakeRotation) s.ease = Ease::Linear;
     pending_.push_back(i);
-    return Tween(i, generation);
+    out = Tween(i, generation);
+    return s;
 }
 
 TweenSlot* TweenManager::slot(const Tween& t) {
@@ -120,6 +129,24 @@ void TweenManager::killSlot(std::uint32_t i) {
     s.set(TweenSlot::Live, false);
     s.set(TweenSlot::Playing, false);
     if (++s.generation == 0) s.generation = 1;
+}
+
+bool TweenManager::stepInsideCycle(TweenSlot& s, float dt) {
+    constexpr std::uint16_t mask = TweenSlot::Live | TweenSlot::Playing | TweenSlot::Complete |
+                                   TweenSlot::Started | TweenSlot::Unscaled | TweenSlot::Snapping;
+    constexpr std::uint16_t plain = TweenSlot::Live | TweenSlot::Playing | TweenSlot::Started;
+    if ((s.flags & mask) != plain || s.bornFrame == frame_ || s.kind > TweenKind::Scale ||
+        s.loopType != LoopType::Restart || s.delayLeft > 0.f) {
+        return false;
+    }
+    const float time = s.time + dt;
+    if (!(time < s.duration - kEpsilon)) return false;
+    void* target = HandleTable::resolve(s.target);  // moves and scales always have an object
+    if (!target) return false;
+    s.time = time;
+    s.applyToTransform(static_cast<Object*>(target)->transform(),
+                       evaluateEase(s.ease, time / s.duration));
+    return true;
 }
 
 void TweenManager::step(TweenSlot& s, std::uint32_t i, float dt, float unscaledDt) {
@@ -156,10 +183,15 @@ void TweenManager::step(TweenSlot& s, std::uint32_t i, float dt, float unscaledD
 }
 
 void TweenManager::applyAt(TweenSlot& s, std::uint32_t i, void* target, float progress) {
+    if (s.loopType == LoopType::Restart && s.plainTransform()) {
+        s.applyToTransform(static_cast<Object*>(target)->transform(),
+                           evaluateEase(s.ease, progress));
+        return;
+    }
     const bool backwards = s.loopType == LoopType::Yoyo && (s.completedLoops & 1) != 0;
     const float f = evaluateEase(s.ease, backwards ? 1.f - progress : progress);
     const float base = s.loopType == LoopType::Incremental ? float(s.completedLoops) : 0.f;
-    if (s.plainTransform(base)) {
+    if (base == 0.f && s.plainTransform()) {
         s.applyToTransform(static_cast<Object*>(target)->transform(), f);
     } else {
         s.apply(extras_[i], target, f, base);
@@ -167,6 +199,17 @@ void TweenManager::applyAt(TweenSlot& s, std::uint32_t i, void* target, float pr
 }
 
 void TweenManager::advance(std::uint32_t i, void* target) {
+    if (TweenSlot& s = slots_[i]; !s.has(TweenSlot::UsesExtras) && s.duration > kEpsilon &&
+                                  s.loops >= 0 && s.completedLoops + 1 >= s.loops) {
+        // The common end: the last cycle of a tween without callbacks.
+        applyAt(s, i, target, 1.f);
+        ++s.completedLoops;
+        s.time = s.duration;
+        s.set(TweenSlot::Complete, true);
+        s.set(TweenSlot::Playing, false);
+        if (s.has(TweenSlot::AutoKill)) killSlot(i);
+        return;
+    }
     const std::uint32_t generation = slots_[i].generation;
     const std::uint16_t version = slots_[i].version;
     for (int cycles = 0;; ++cycles) {

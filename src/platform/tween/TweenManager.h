@@ -45,8 +45,10 @@ public:
     void killAll(bool complete = false);
 
     // --- for Tween and the tween:: functions -------------------------------------------------
-    /// A new playing tween; `target` must resolve unless `type` is None.
-    Tween create(TweenKind kind, HandleId target, TweenTargetType type, float duration);
+    /// A new playing tween, its handle in `out`; `target` must resolve unless `type` is None.
+    /// The slot is returned for filling in.
+    TweenSlot& create(Tween& out, TweenKind kind, HandleId target, TweenTargetType type,
+                      float duration);
     /// The slot of a live tween, or nullptr for a null or stale handle.
     TweenSlot* slot(const Tween& t);
     const TweenSlot* slot(const Tween& t) const;
@@ -76,6 +78,9 @@ private:
         }
     };
 
+    /// The common step, kept lean: a started, playing move or scale that stays inside a
+    /// restart cycle. False (and nothing done) for anything else, which step() handles.
+    bool stepInsideCycle(TweenSlot& s, float dt);
     void step(TweenSlot& s, std::uint32_t i, float dt, float unscaledDt);
     /// Runs the cycle ends that `time` has passed, then applies the value at `time`.
     void advance(std::uint32_t i, void* target);
@@ -99,5 +104,6 @@ private:
     std::vector<std::uint32_t> pending_;  // made since the last pass
     std::vector<std::uint32_t> free_;
     std::unordered_map<std::string, std::int64_t, StringHash, std::equal_to<>> ids_;
-    std::uint32_t frame_ = 0;  // clock frame of the running pass
+    std::uint32_t frame_ = 0;        // clock frame of the running pass
+    const Clock* clock_ = nullptr;  // the owning engine's clock, once find() or update() saw it
 };

@@ -77,10 +77,9 @@ struct TweenSlot {
     /// are added first (incremental loops).
     void apply(TweenExtras& x, void* target, float f, float base);
 
-    /// A move or scale with nothing special: applyToTransform() does it, without the extras.
-    bool plainTransform(float base) const {
-        return kind <= TweenKind::Scale && base == 0.f && !has(Snapping);
-    }
+    /// A move or scale without snapping: applyToTransform() does it (when no cycles of change
+    /// are to be added), without the extras.
+    bool plainTransform() const { return kind <= TweenKind::Scale && !has(Snapping); }
     // Inline: this is the per-frame pass's common case.
     void applyToTransform(Transform& t, float f) const {
         // start*(1-f) + end*f lands exactly on both ends.
