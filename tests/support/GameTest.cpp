@@ -12,6 +12,7 @@
 #include "platform/backend/EngineSystems.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/Platform.h"
 
 #include <atomic>
@@ -57,7 +58,8 @@ void GameTest::onEngineCreated(Engine& engine) {
     setup.platform = std::make_unique<Platform>(Platform::testParts(BC_TEST_ASSETS, dataDir_));
     setup.audio.mode = AudioDevice::Mode::Silent;
     setup.desktopAds = false;
-    addEngineSystems(engine, std::move(setup));
+    // As in headless runs: a frame is drawn only when a capture reads it.
+    addEngineSystems(engine, std::move(setup)).setDrawEveryFrame(false);
     ads_ = std::make_unique<FakeAdSdk>();
     Platform::get().setAds(ads_.get());
     engine.addSystem(std::make_unique<ColliderPointer>());
