@@ -6,10 +6,7 @@
 int Game::game = -1;
 
 void Game::start() {
-    gameControllers.assign(object().childCount(), {});
-    for (std::size_t i = 0; i < object().childCount(); ++i) {
-        gameControllers[i] = object().child(i)->getComponent<MinigameBaseController>();
-    }
+    gameControllers = MinigameBaseController::collect(object());
     selectGame(0);
 }
 

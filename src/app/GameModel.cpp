@@ -7,10 +7,7 @@ int GameModel::game = -1;
 int GameModel::lastGame = -1;
 
 void GameModel::start() {
-    gameControllers.assign(object().childCount(), {});
-    for (std::size_t i = 0; i < object().childCount(); ++i) {
-        gameControllers[i] = object().child(i)->getComponent<MinigameBaseController>();
-    }
+    gameControllers = MinigameBaseController::collect(object());
     selectGame(0);
     TouchHandlerExtended::Init();
 }

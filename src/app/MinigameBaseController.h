@@ -7,6 +7,8 @@
 //   Restart brings the screen back to its starting state (may do nothing).
 #include "platform/core/Component.h"
 
+#include <vector>
+
 class MinigameBaseController : public Component {
 public:
     /// Optional panel that belongs to the screen (only GameControllerMainTest uses it).
@@ -15,4 +17,7 @@ public:
     virtual void Init() = 0;
     virtual void Restart() = 0;
     virtual void Exit() = 0;
+
+    /// The controller of each child of `host`, in child order (empty where a child has none).
+    static std::vector<Ref<MinigameBaseController>> collect(const Object& host);
 };

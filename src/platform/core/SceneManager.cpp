@@ -40,28 +40,26 @@ void SceneManager::loadScene(std::string_view name) {
     }
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex) {
+std::shared_ptr<AsyncOperation> SceneManager::startAsync(const Entry* e) {
     auto op = std::make_shared<AsyncOperation>();
-    if (const Entry* e = entry(buildIndex)) {
+    if (e) {
         async_ = op;
         asyncEntry_ = e;
         asyncFrames_ = 0;
-    } else {
-        Log::error("loadSceneAsync: no scene with build index {}", buildIndex);
     }
     return op;
 }
 
+std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex) {
+    const Entry* e = entry(buildIndex);
+    if (!e) Log::error("loadSceneAsync: no scene with build index {}", buildIndex);
+    return startAsync(e);
+}
+
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view name) {
-    auto op = std::make_shared<AsyncOperation>();
-    if (const Entry* e = entry(name)) {
-        async_ = op;
-        asyncEntry_ = e;
-        asyncFrames_ = 0;
-    } else {
-        Log::error("loadSceneAsync: no scene named '{}'", name);
-    }
-    return op;
+    const Entry* e = entry(name);
+    if (!e) Log::error("loadSceneAsync: no scene named '{}'", name);
+    return startAsync(e);
 }
 
 Scene* SceneManager::activeScene() const { return active_.get(); }

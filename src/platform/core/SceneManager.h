@@ -43,6 +43,8 @@ private:
     };
     const Entry* entry(int buildIndex) const;
     const Entry* entry(std::string_view name) const;
+    /// An operation that never finishes when `e` is null (an unknown scene).
+    std::shared_ptr<AsyncOperation> startAsync(const Entry* e);
 
     std::vector<Entry> entries_;
     const Entry* pending_ = nullptr;
