@@ -8,6 +8,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct TweenExtras;
@@ -29,7 +30,7 @@ enum class TweenKind : std::uint8_t {
 /// What the target handle names: decides how it is resolved and how a failure is reported.
 enum class TweenTargetType : std::uint8_t { None, Object, Component };
 
-struct TweenSlot {
+struct alignas(64) TweenSlot {
     enum Flag : std::uint16_t {
         Live = 1 << 0,
         Playing = 1 << 1,
@@ -45,26 +46,28 @@ struct TweenSlot {
         UsesExtras = 1 << 11,  // callbacks, accessors or a shake path to clear on release
     };
 
-    std::uint32_t generation = 1;  // never 0: a zero generation is the null handle
-    std::uint32_t bornFrame = 0;   // frame the tween was made or restarted in (low bits)
+    // --- first cache line: all that a plain step reads ------------------------------------
     std::uint16_t flags = 0;
-    std::uint16_t version = 0;  // bumped by restart, so a pass notices a callback restarted it
     TweenKind kind = TweenKind::Float;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
     RotateMode rotateMode = RotateMode::Fast;
     std::int8_t axis = -1;
     TweenTargetType targetType = TweenTargetType::None;
-    std::int32_t loops = 1;  // -1 endless
-    std::int32_t completedLoops = 0;
+    std::uint32_t bornFrame = 0;  // frame the tween was made or restarted in (low bits)
     float duration = 0;
-    float delay = 0;
     float delayLeft = 0;
     float time = 0;  // position inside the current cycle, 0..duration
     HandleId target;
-    HasColor* color = nullptr;  // Color/Fade; valid while `target` resolves (or always, if None)
     Vec4 start{0.f};
     Vec4 end{0.f};  // before start-up: the value given to the builder
+    // --- the rest ---------------------------------------------------------------------------
+    std::uint32_t generation = 1;  // never 0: a zero generation is the null handle
+    std::uint16_t version = 0;     // bumped by restart, so a pass notices a callback restarted it
+    std::int32_t loops = 1;        // -1 endless
+    std::int32_t completedLoops = 0;
+    float delay = 0;
+    HasColor* color = nullptr;  // Color/Fade; valid while `target` resolves (or always, if None)
     std::int64_t id = 0;
 
     bool has(Flag f) const { return (flags & f) != 0; }
@@ -108,3 +111,5 @@ private:
     Vec4 read(TweenExtras& x, void* target) const;
     void write(TweenExtras& x, void* target, const Vec4& v) const;
 };
+
+static_assert(offsetof(TweenSlot, generation) == 64, "a plain step reads one cache line");
