@@ -4,6 +4,7 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct HandleId {
     std::uint32_t index = 0;
@@ -28,4 +29,22 @@ public:
     static void release(HandleId id);
     static void* resolve(HandleId id);
     static std::size_t liveCount();
+
+    struct Slot {
+        void* pointer = nullptr;
+        std::uint32_t generation = 1;
+        bool used = false;
+    };
+
+private:
+    // Index 0 is the null handle. Inline so every Ref dereference is a bounds check and a compare.
+    static std::vector<Slot> slots_;
+    static std::vector<std::uint32_t> free_;
+    static std::size_t live_;
 };
+
+inline void* HandleTable::resolve(HandleId id) {
+    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return (s.used && s.generation == id.generation) ? s.pointer : nullptr;
+}
