@@ -55,7 +55,7 @@ public:
     }
     const Vec2& point(std::size_t i) const { return points_[i & 1023]; }
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
-    b2World& box2d() { return engine_->system<PhysicsWorld>()->box2d(); }
+    b2World& box2d() { return engine_->findSystem<PhysicsWorld>()->box2d(); }
 
 private:
     std::unique_ptr<Engine> engine_;

@@ -32,7 +32,7 @@ AudioSource::~AudioSource() {
 }
 
 AudioDevice* AudioSource::device() const {
-    return Engine::exists() ? Engine::current().system<AudioDevice>() : nullptr;
+    return Engine::exists() ? Engine::current().findSystem<AudioDevice>() : nullptr;
 }
 
 double AudioSource::now() const {

@@ -56,7 +56,7 @@ public:
     Vec2i screenSize() const { return screenSize_; }
     void setScreenSize(Vec2i size) { screenSize_ = size; }
 
-    /// Adds a system (owned by the engine). Hooks run in the order systems were added.
+    /// Adds an engine system, owned by the engine. Hooks run in the order systems were added.
     template <class S>
     S& addSystem(std::unique_ptr<S> system) {
         S& ref = *system;
@@ -65,7 +65,7 @@ public:
     }
     /// The system of exactly that type, or nullptr.
     template <class S>
-    S* system() const {
+    S* findSystem() const {
         // Pointer first: the same type almost always has the same type_info object.
         for (auto& s : systems_) {
             if (s.type == &typeid(S)) return static_cast<S*>(s.system.get());

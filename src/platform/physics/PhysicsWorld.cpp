@@ -25,7 +25,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld* PhysicsWorld::current() {
-    return Engine::exists() ? Engine::current().system<PhysicsWorld>() : nullptr;
+    return Engine::exists() ? Engine::current().findSystem<PhysicsWorld>() : nullptr;
 }
 
 void PhysicsWorld::earlyUpdate() {

@@ -19,7 +19,7 @@ RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 
 RenderSystem* RenderSystem::current() {
-    return Engine::exists() ? Engine::current().system<RenderSystem>() : nullptr;
+    return Engine::exists() ? Engine::current().findSystem<RenderSystem>() : nullptr;
 }
 
 void RenderSystem::setTarget(RenderTarget* target) {

@@ -57,7 +57,7 @@ public:
 
     /// The platform of the current engine.
     static Platform& get() {
-        Platform* p = Engine::current().system<Platform>();
+        Platform* p = Engine::current().findSystem<Platform>();
         if (!p) throw std::logic_error("the engine has no Platform system");
         return *p;
     }

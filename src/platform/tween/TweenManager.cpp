@@ -34,7 +34,7 @@ TweenManager::~TweenManager() = default;
 TweenManager* TweenManager::find() {
     if (!Engine::exists()) return nullptr;
     Engine& engine = Engine::current();
-    TweenManager* m = engine.system<TweenManager>();
+    TweenManager* m = engine.findSystem<TweenManager>();
     if (m) m->clock_ = &engine.clock();
     return m;
 }

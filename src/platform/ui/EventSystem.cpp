@@ -125,7 +125,7 @@ void EventSystem::drawCanvases(RenderContext& context) const {
 }
 
 EventSystem* EventSystem::current() {
-    return Engine::exists() ? Engine::current().system<EventSystem>() : nullptr;
+    return Engine::exists() ? Engine::current().findSystem<EventSystem>() : nullptr;
 }
 
 bool EventSystem::pointerOverUI() {

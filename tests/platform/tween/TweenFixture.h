@@ -9,7 +9,7 @@
 class TweenTest : public EngineTest {
 protected:
     void onEngineCreated(Engine& e) override { e.addSystem(std::make_unique<TweenManager>()); }
-    TweenManager& manager() { return *engine().system<TweenManager>(); }
+    TweenManager& manager() { return *engine().findSystem<TweenManager>(); }
 };
 
 struct Tint : Component, HasColor {
