@@ -1,16 +1,28 @@
 #include "content/demo/DemoScene.h"
 
+#include "content/demo/BodyDropper.h"
 #include "content/demo/BurstTimer.h"
 #include "content/demo/PointerFollower.h"
+#include "content/demo/PointerPicker.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UIText.h"
 
 #include <cmath>
 
@@ -25,6 +37,70 @@ SpriteRenderer* sprite(const char* name, const fs::path& file, Vec3 at, const ch
     r->setSortingLayerName(layer);
     r->setSortingOrder(order);
     return r;
+}
+
+/// A collider over the whole sprite. Pick-only ones are triggers, so falling bodies pass them.
+BoxCollider2D* collider(SpriteRenderer* r, bool solid = false) {
+    auto* box = r->object().addComponent<BoxCollider2D>();
+    if (r->sprite()) box->setSize(r->sprite()->size());
+    box->setIsTrigger(!solid);
+    return box;
+}
+
+UIText* uiText(const char* name, Object* parent, std::string line, float fontSize) {
+    auto* t = UIRect::create(name, parent)->object().addComponent<UIText>(std::move(line));
+    t->setFontSize(fontSize);
+    return t;
+}
+
+// A crate that falls onto a stone block, dropped again every few seconds.
+void buildPhysics(const fs::path& art) {
+    auto* block = sprite("Block", art / "block.png", {4.6f, -1.6f, 0}, "Default", 3);
+    collider(block, true);  // on a static body of its own
+
+    auto* crate = sprite("Crate", art / "crate.png", {4.6f, 2.8f, 0}, "Default", 4, 160.f);
+    collider(crate, true);
+    crate->object().addComponent<Rigidbody2D>();
+    crate->object().addComponent<BodyDropper>()->interval = 5.f;
+}
+
+// A label naming the demo in the top left corner and a button that plays a click, bottom right.
+void buildUI(const fs::path& assets) {
+    Object* canvasObject = Object::create("Canvas");
+    auto* canvas = canvasObject->addComponent<Canvas>();
+    canvas->setReferenceResolution({1280, 720});
+    canvas->setMatchWidthOrHeight(0.5f);
+
+    UIText* label = uiText("Demo Label", canvasObject, "Engine demo", 36);
+    UIRect* labelRect = label->rect();
+    labelRect->setAnchors({0, 1}, {0, 1});
+    labelRect->setPivot({0, 1});
+    labelRect->setSizeDelta({420, 56});
+    labelRect->setAnchoredPosition({24, -18});
+    label->setColor(Color::rgba8(40, 60, 110));
+    label->setAlignment(UIText::HorizontalAlign::Left, UIText::VerticalAlign::Top);
+
+    UIRect* buttonRect = UIRect::create("Sound Button", canvasObject);
+    buttonRect->setAnchors({1, 0}, {1, 0});
+    buttonRect->setPivot({1, 0});
+    buttonRect->setSizeDelta({280, 88});
+    buttonRect->setAnchoredPosition({-24, 24});
+    Object& buttonObject = buttonRect->object();
+    buttonObject.addComponent<UIImage>(
+        Sprite::load((assets / "art" / "demo" / "button.png").string()));
+    auto* sound =
+        buttonObject.addComponent<AudioSource>(AudioClip::load(assets / "audio" / "button.wav"));
+    sound->setPlayOnAwake(false);
+    buttonObject.addComponent<UIButton>()->onClick().add([sound = Ref<AudioSource>(sound)] {
+        if (sound) sound->play();
+    });
+
+    UIText* caption = uiText("Caption", &buttonObject, "Play a sound", 30);
+    caption->rect()->setAnchors({0, 0}, {1, 1});
+    caption->rect()->setSizeDelta({0, 0});
+    caption->rect()->setAnchoredPosition({0, 4});
+    caption->setAlignment(UIText::HorizontalAlign::Center, UIText::VerticalAlign::Middle);
+    caption->setRaycastTarget(false);
 }
 }  // namespace
 
@@ -45,9 +121,9 @@ void DemoScene::build(const fs::path& assets) {
     // Background layer: the sky and hills; Default layer: the scene; Foreground: clouds in front.
     // Drawn at half resolution: a soft backdrop needs no more, and it keeps start-up memory low.
     sprite("Background", art / "background.png", {0, 0, 0}, "Background", 0, 50.f);
-    sprite("Tree", art / "tree.png", {-4.2f, -1.2f, 0}, "Default", 0);
-    sprite("Cloud", art / "cloud.png", {-3.6f, 0.4f, 0}, "Foreground", 0);
-    sprite("Cloud (2)", art / "cloud.png", {3.4f, 2.4f, 0}, "Foreground", 0);
+    auto* tree = sprite("Tree", art / "tree.png", {-4.2f, -1.2f, 0}, "Default", 0);
+    auto* cloud = sprite("Cloud", art / "cloud.png", {-3.6f, 0.4f, 0}, "Foreground", 0);
+    auto* cloud2 = sprite("Cloud (2)", art / "cloud.png", {3.4f, 2.4f, 0}, "Foreground", 0);
 
     // A star gliding back and forth and a present that shakes now and then.
     auto* star = sprite("Star", art / "star.png", {-1.5f, 2.2f, 0}, "Default", 2);
@@ -109,6 +185,20 @@ void DemoScene::build(const fs::path& assets) {
     text->setSortingLayerName("Foreground");
     text->setSortingOrder(10);
 
+    // The butterfly has no collider: it sits under the pointer and would take every pick.
     auto* butterfly = sprite("Butterfly", art / "butterfly.png", {0, 0, 0}, "Foreground", 20);
     butterfly->object().addComponent<PointerFollower>();
+
+    Object* skeletonObject = Object::create("Waver");
+    skeletonObject->transform().setPosition({-1.6f, -3.5f, 0});
+    skeletonObject->transform().setLocalScale({0.9f, 0.9f, 1.f});
+    auto* waver = skeletonObject->addComponent<SkeletonAnimation>(
+        (assets / "skeletons" / "demo" / "demo.json").string(), "wave", true);
+    waver->setSortingOrder(3);
+
+    buildPhysics(art);
+    for (SpriteRenderer* r : {tree, cloud, cloud2, star, present}) collider(r);
+    Object::create("Picker")->addComponent<PointerPicker>();
+
+    buildUI(assets);
 }
