@@ -1,0 +1,147 @@
+// The engine demo: a headless run of the executable with replayed taps, read back from its scene
+// dump, and the same scene in-process where a test looks at the objects directly.
+#include "content/demo/DemoScene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "support/GameTest.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+// Where the demo puts things (world units of its camera, 100 pixels per unit, 1280 x 720).
+constexpr Vec2 kPresent{1.8f, -2.4f};
+constexpr Vec2 kTreeTrunk{-4.2f, -2.8f};
+constexpr Vec2 kSoundButton{4.76f, -3.12f};  // screen pixel (1116, 48)
+constexpr float kCrateRestY = -1.6f + 0.32f + 0.4f;  // block centre + half block + half crate
+
+/// Runs bramblecove in `dir` with stderr in dir/stderr.txt; the exit code, or -1.
+int runBramblecove(std::vector<std::string> args, const fs::path& dir) {
+    args.insert(args.begin(), BC_BRAMBLECOVE);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    pid_t pid = 0;
+    int status = 0;
+    const bool started =
+        posix_spawn(&pid, BC_BRAMBLECOVE, &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const nlohmann::json& named(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& o : dump.at("objects")) {
+        if (o.at("name") == name) return o;
+    }
+    throw std::runtime_error("no object " + name + " in the scene dump");
+}
+
+std::string tapLines(double at, Vec2 w) {
+    std::ostringstream out;
+    out << at << " 0 down w:" << w.x << ' ' << w.y << '\n'
+        << at + 0.1 << " 0 up w:" << w.x << ' ' << w.y << '\n';
+    return out.str();
+}
+}  // namespace
+
+TEST(DemoRun, TapsTintThePickedSpriteOnlyAndTheCrateComesToRestOnTheBlock) {
+    const fs::path dir = fs::temp_directory_path() / ("bc_demo_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    // The tree, then the present (the tree gets its colour back), then the button over the
+    // world: a press on the user interface picks nothing, so the present stays tinted.
+    std::ofstream(dir / "taps.txt") << tapLines(1.0, kTreeTrunk) << tapLines(2.0, kPresent)
+                                    << tapLines(2.5, kSoundButton);
+    const int code = runBramblecove({"--demo", "--headless", "--seconds", "3", "--input",
+                                     "taps.txt", "--dump-scene", "scene.json"},
+                                    dir);
+    std::ifstream err(dir / "stderr.txt");
+    ASSERT_EQ(code, 0) << std::string(std::istreambuf_iterator<char>(err), {});
+    const auto dump = nlohmann::json::parse(std::ifstream(dir / "scene.json"));
+    fs::remove_all(dir);
+
+    const auto color = [&](const char* name) {
+        return named(dump, name).at("state").at("SpriteRenderer").at("color");
+    };
+    EXPECT_EQ(color("Tree"), nlohmann::json({1.0, 1.0, 1.0, 1.0}));
+    EXPECT_NE(color("Present"), nlohmann::json({1.0, 1.0, 1.0, 1.0}));
+    EXPECT_EQ(color("Star"), nlohmann::json({1.0, 1.0, 1.0, 1.0}));
+
+    const auto& crate = named(dump, "Crate");
+    EXPECT_NEAR(crate.at("position")[0].get<float>(), 4.6f, 0.01f);
+    EXPECT_NEAR(crate.at("position")[1].get<float>(), kCrateRestY, 0.03f);
+    EXPECT_NEAR(crate.at("rotationZ").get<float>(), 0.f, 0.5f);
+    const auto& v = crate.at("state").at("Rigidbody2D").at("velocity");
+    EXPECT_NEAR(v[0].get<float>(), 0.f, 0.01f);
+    EXPECT_NEAR(v[1].get<float>(), 0.f, 0.01f);
+
+    EXPECT_EQ(named(dump, "Waver").at("state").at("SkeletonAnimation").at("animation"), "wave");
+}
+
+class DemoSceneTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        DemoScene::registerScene(engine().scenes(), 9, BC_TEST_ASSETS);
+        engine().scenes().loadScene(9);
+        step();
+    }
+    template <class T>
+    T& component(const char* object) {
+        Object* o = Object::find(object);
+        EXPECT_TRUE(o) << object;
+        T* c = o ? o->getComponent<T>() : nullptr;
+        if (!c) throw std::runtime_error(std::string(object) + " lacks the component");
+        return *c;
+    }
+};
+
+TEST_F(DemoSceneTest, TheButtonPlaysItsClick) {
+    auto& sound = component<AudioSource>("Sound Button");
+    step(10);
+    EXPECT_FALSE(sound.isPlaying());
+    tap(kSoundButton);
+    EXPECT_TRUE(sound.isPlaying());
+}
+
+TEST_F(DemoSceneTest, AMousePressPicksAndAPressOnNothingRestores) {
+    auto& present = component<SpriteRenderer>("Present");
+    mouseDown(kPresent);
+    step();
+    EXPECT_NE(present.color(), Color::white());
+    mouseUp(kPresent);
+    step();
+    mouseDown({0.f, 1.2f});  // open sky
+    step();
+    EXPECT_EQ(present.color(), Color::white());
+}
+
+TEST_F(DemoSceneTest, TheCrateIsDroppedAgain) {
+    advance(4.9f);
+    EXPECT_NEAR(Object::find("Crate")->transform().position().y, kCrateRestY, 0.03f);
+    advance(0.2f);
+    EXPECT_GT(Object::find("Crate")->transform().position().y, 2.5f);
+}
