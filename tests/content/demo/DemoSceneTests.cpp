@@ -10,10 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/RunBramblecove.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +19,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,27 +27,6 @@ constexpr Vec2 kPresent{1.8f, -2.4f};
 constexpr Vec2 kTreeTrunk{-4.2f, -2.8f};
 constexpr Vec2 kSoundButton{4.76f, -3.12f};  // screen pixel (1116, 48)
 constexpr float kCrateRestY = -1.6f + 0.32f + 0.4f;  // block centre + half block + half crate
-
-/// Runs bramblecove in `dir` with stderr in dir/stderr.txt; the exit code, or -1.
-int runBramblecove(std::vector<std::string> args, const fs::path& dir) {
-    args.insert(args.begin(), BC_BRAMBLECOVE);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    pid_t pid = 0;
-    int status = 0;
-    const bool started =
-        posix_spawn(&pid, BC_BRAMBLECOVE, &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!started || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 const nlohmann::json& named(const nlohmann::json& dump, const std::string& name) {
     for (const auto& o : dump.at("objects")) {
@@ -75,11 +50,10 @@ TEST(DemoRun, TapsTintThePickedSpriteOnlyAndTheCrateComesToRestOnTheBlock) {
     // world: a press on the user interface picks nothing, so the present stays tinted.
     std::ofstream(dir / "taps.txt") << tapLines(1.0, kTreeTrunk) << tapLines(2.0, kPresent)
                                     << tapLines(2.5, kSoundButton);
-    const int code = runBramblecove({"--demo", "--headless", "--seconds", "3", "--input",
-                                     "taps.txt", "--dump-scene", "scene.json"},
-                                    dir);
-    std::ifstream err(dir / "stderr.txt");
-    ASSERT_EQ(code, 0) << std::string(std::istreambuf_iterator<char>(err), {});
+    const RunOutcome run = runBramblecove({"--demo", "--headless", "--seconds", "3", "--input",
+                                           "taps.txt", "--dump-scene", "scene.json"},
+                                          dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto dump = nlohmann::json::parse(std::ifstream(dir / "scene.json"));
     fs::remove_all(dir);
 

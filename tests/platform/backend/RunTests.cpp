@@ -2,50 +2,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/RunBramblecove.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-struct Outcome {
-    int exitCode = -1;
-    std::string err;
-};
+using Outcome = RunOutcome;
 
-Outcome run(std::vector<std::string> args, const fs::path& cwd) {
-    args.insert(args.begin(), BC_BRAMBLECOVE);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const fs::path errFile = cwd / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    pid_t pid = 0;
-    Outcome out;
-    if (posix_spawn(&pid, BC_BRAMBLECOVE, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out.err = ss.str();
-    return out;
-}
+Outcome run(std::vector<std::string> args, const fs::path& cwd) { return runBramblecove(std::move(args), cwd); }
 
 class RunTest : public ::testing::Test {
 protected:
