@@ -8,16 +8,15 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -136,25 +135,6 @@ BENCHMARK(BM_Physics2DRaycast)->Arg(1000);
 BENCHMARK(BM_Box2DQueryAABB)->Arg(1000);
 BENCHMARK(BM_NaiveLoop)->Arg(1000);
 
-// Keeps each benchmark's time per iteration (the median when run with repetitions) so main can
-// print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median"
-                                                : !medians.count(name)) {
-                times[name] = r.GetAdjustedRealTime();
-                if (r.run_type == Run::RT_Aggregate) medians.insert(name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,8 +145,7 @@ int main(int argc, char** argv) {
     currentScene.reset();
     for (const char* n : {"100", "1000"}) {
         const auto find = [&](const char* name) {
-            auto it = reporter.times.find(std::string(name) + "/" + n);
-            return it == reporter.times.end() ? 0.0 : it->second;
+            return reporter.time(std::string(name) + "/" + n);
         };
         const double raw = find("BM_Box2DQueryAABB");
         if (raw <= 0) continue;

@@ -17,10 +17,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <map>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,24 +25,8 @@
 #include "platform/core/Engine.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/sequence/SequenceScheduler.h"
-
-namespace {
-std::size_t allocations = 0;  // the benchmarks run on one thread
-}  // namespace
-
-// GCC pairs the inlined operator new with the free() below and warns; they do match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -117,14 +98,14 @@ template <class F>
 void measure(benchmark::State& st, std::uint64_t& resumes, std::int64_t perFrame, F&& frame) {
     for (int i = 0; i < 100; ++i) frame();  // lists and heaps at their high-water mark
     resumes = 0;
-    const std::size_t before = allocations;
+    const AllocationCounter allocations;
     for (auto _ : st) frame();
     const double frames = double(st.iterations());
     if (resumes != std::uint64_t(st.iterations() * perFrame)) {
         st.SkipWithError("wrong number of resumes per frame");
         return;
     }
-    st.counters["allocs/frame"] = double(allocations - before) / frames;
+    st.counters["allocs/frame"] = double(allocations.count()) / frames;
     st.counters["resumes/frame"] = double(perFrame);
     st.SetItemsProcessed(st.iterations() * perFrame);
 }
@@ -167,26 +148,6 @@ BENCHMARK(BM_BareResume)->Arg(100)->Arg(10000)->Repetitions(5)->ReportAggregates
 BENCHMARK(BM_SchedulerNextFrame)->Arg(100)->Arg(10000)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineFrameNextFrame)->Arg(10000)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TimersDue)->Arg(100)->Arg(10000)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// Keeps each run's time per frame (the median when repeated, else the single run).
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
-            if (r.error_occurred || !(median || single)) continue;
-            times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Time per frame in the reporter's unit (ns by default), 0 when the run is missing.
-    double time(const std::string& name) const {
-        auto it = times.find(name);
-        return it == times.end() ? 0.0 : it->second;
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
