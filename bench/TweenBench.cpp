@@ -7,47 +7,15 @@
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
+#include "support/AllocationCounter.h"
+#include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::size_t allocations = 0;  // the benchmarks run on one thread
-}  // namespace
-
-// GCC pairs the inlined operator new with the free() below and warns; they do match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-// The tween pool's slots are cache-line aligned: count those allocations too.
-void* operator new(std::size_t n, std::align_val_t a) {
-    ++allocations;
-    const std::size_t align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -90,11 +58,23 @@ struct Scene {
     std::vector<Transform*> objects;
 };
 
-void report(benchmark::State& st, std::size_t allocs, std::size_t live) {
-    const double frames = double(st.iterations());
-    st.counters["allocs/frame"] = double(allocs) / frames;
-    st.counters["live"] = double(live);
+// Warms up to the high-water mark of pools and lists, then times one frame per iteration;
+// `live()` counts the tweens still running at the end.
+template <class Frame, class Live>
+void measure(benchmark::State& st, Frame&& oneFrame, Live&& live) {
+    for (int i = 0; i < 100; ++i) oneFrame();
+    const AllocationCounter allocations;
+    for (auto _ : st) oneFrame();
+    st.counters["allocs/frame"] = double(allocations.count()) / double(st.iterations());
+    st.counters["live"] = double(live());
     st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+
+template <class Entries>
+std::size_t running(const Entries& entries) {
+    std::size_t n = 0;
+    for (const auto& e : entries) n += e.running ? 1 : 0;
+    return n;
 }
 
 void BM_TweenManager(benchmark::State& st) {
@@ -117,11 +97,7 @@ void BM_TweenManager(benchmark::State& st) {
         scene.engine.clock().advance(kDt);
         scene.manager->update(scene.engine.clock());
     }
-    for (int i = 0; i < 100; ++i) oneFrame();  // pool and lists at their high-water mark
-
-    const std::size_t before = allocations;
-    for (auto _ : st) oneFrame();
-    report(st, allocations - before, scene.manager->activeCount());
+    measure(st, oneFrame, [&] { return scene.manager->activeCount(); });
 }
 
 void BM_Tweeny(benchmark::State& st) {
@@ -155,13 +131,7 @@ void BM_Tweeny(benchmark::State& st) {
         churn();
         oneFrame();
     }
-    for (int i = 0; i < 100; ++i) oneFrame();
-
-    const std::size_t before = allocations;
-    for (auto _ : st) oneFrame();
-    std::size_t live = 0;
-    for (auto& e : tweens) live += e.running ? 1 : 0;
-    report(st, allocations - before, live);
+    measure(st, oneFrame, [&] { return running(tweens); });
 }
 
 // The same maths with nothing around it: elapsed time, out-quad, lerp, write.
@@ -199,40 +169,13 @@ void BM_PlainLoop(benchmark::State& st) {
         churn();
         oneFrame();
     }
-    for (int i = 0; i < 100; ++i) oneFrame();
-
-    const std::size_t before = allocations;
-    for (auto _ : st) oneFrame();
-    std::size_t live = 0;
-    for (auto& p : tweens) live += p.running ? 1 : 0;
-    report(st, allocations - before, live);
+    measure(st, oneFrame, [&] { return running(tweens); });
 }
 
 // Medians of repetitions keep the ratios steadier on a busy machine.
 BENCHMARK(BM_TweenManager)->Arg(1000)->Arg(10000)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Tweeny)->Arg(1000)->Arg(10000)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainLoop)->Arg(1000)->Arg(10000)->Repetitions(9)->ReportAggregatesOnly(true);
-
-// Keeps each run's time per frame so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            // The median when repeated (--benchmark_repetitions), else the single run.
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
-            if (r.error_occurred || !(median || single)) continue;
-            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
-            times[name] = r.GetAdjustedRealTime();
-            if (auto it = r.counters.find("allocs/frame"); it != r.counters.end()) {
-                allocs[name] = it->second.value;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> allocs;
-};
 
 }  // namespace
 
@@ -250,18 +193,14 @@ int main(int argc, char** argv) {
         const std::string ours = std::string("BM_TweenManager/") + n;
         const std::string tweeny = std::string("BM_Tweeny/") + n;
         const std::string plain = std::string("BM_PlainLoop/") + n;
-        if (!reporter.times.count(ours) || !reporter.times.count(tweeny) ||
-            !reporter.times.count(plain)) {
-            continue;
-        }
-        const double o = reporter.times[ours], t = reporter.times[tweeny],
-                     p = reporter.times[plain];
+        const double o = reporter.time(ours), t = reporter.time(tweeny), p = reporter.time(plain);
+        if (o <= 0 || t <= 0 || p <= 0) continue;
         std::printf(
             "%s tweens: manager throughput %.2fx tweeny's (goal >= 1.5), %.2fx the plain loop's "
             "time "
             "(goal <= 4), tweeny %.2fx the plain loop's time, manager allocations per frame %.3f "
             "(goal 0)\n",
-            n, t / o, o / p, t / p, reporter.allocs[ours]);
+            n, t / o, o / p, t / p, reporter.counter(ours, "allocs/frame"));
     }
     benchmark::Shutdown();
     return 0;
