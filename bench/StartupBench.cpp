@@ -1,5 +1,5 @@
 // Start-up: the whole process of `bramblecove --headless --frames 1` (no screenshot, so the
-// dummy video driver and no drawing; the demo scene is built and one frame runs) against the
+// dummy video driver and no drawing; one frame runs) against the
 // bare SDL program (StartupBareSdl.cpp), run in turn as child processes. Time is wall time from
 // spawn to reaping; peak RSS is the child's own (wait4), which cannot read below this
 // program's RSS at the spawn (printed as floor_MB). Reports medians and their ratios.
@@ -53,10 +53,14 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void startup(benchmark::State& state) {
+// The engine's own start-up is measured on the demo scene; the play scene adds the game's
+// content (every screen's art and both music tracks are loaded with the scene).
+void startup(benchmark::State& state, bool demo) {
     std::vector<double> engineT, bareT, engineRss, bareRss;
+    std::vector<std::string> args{BC_BRAMBLECOVE, "--headless", "--frames", "1"};
+    if (demo) args.push_back("--demo");
     for (auto _ : state) {
-        const Sample e = runOnce({BC_BRAMBLECOVE, "--headless", "--frames", "1"});
+        const Sample e = runOnce(args);
         const Sample b = runOnce({BC_BARE_SDL});
         engineT.push_back(e.seconds);
         bareT.push_back(b.seconds);
@@ -76,5 +80,6 @@ void startup(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(startup)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startup, demo, true)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startup, play, false)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -54,8 +54,9 @@ Runtime::~Runtime() {
 void Runtime::addSystems() {
     EngineSystemsSetup setup;
     setup.platform = std::make_unique<Platform>(options_.platform);
-    // Headless runs mix into memory on the game clock: the same timing, no sound card.
-    setup.audio.mode = options_.headless ? AudioDevice::Mode::Loopback : AudioDevice::Mode::Output;
+    // Headless runs have null audio: sources keep their timing on the game clock, nothing is
+    // mixed (tests that listen to samples open a loopback device of their own).
+    setup.audio.mode = options_.headless ? AudioDevice::Mode::Silent : AudioDevice::Mode::Output;
     render_ = &addEngineSystems(*engine_, std::move(setup));
 }
 

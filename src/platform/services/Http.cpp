@@ -66,7 +66,6 @@ struct Http::Request {
 };
 
 Http::Http(HttpOptions defaults, std::size_t workers) : defaults_(defaults) {
-    initCurlOnce();
     workers = std::max<std::size_t>(workers, 1);
     for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
@@ -148,6 +147,7 @@ HttpResponse Http::perform(const Request& request) const {
         response.error = kCancelled;
         return response;
     }
+    initCurlOnce();  // on first use: a run that never goes online never loads TLS
     CURL* curl = curl_easy_init();
     if (!curl) {
         response.error = "cannot start a transfer";
