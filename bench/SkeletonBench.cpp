@@ -38,8 +38,10 @@ std::shared_ptr<const SkeletonData> thirtyBones() {
         if (i > 0) bone["parent"] = boneName(i < 6 ? 0 : i - 5);
         bones.push_back(bone);
         nlohmann::json rotate = nlohmann::json::array();
-        for (int k = 0; k <= 4; ++k) rotate.push_back({{"time", k * 0.25}, {"value", (k % 2) * 20}});
-        timelines[name] = {{"rotate", rotate}, {"translate", keys(0.1f, 0)}, {"scale", keys(0.1f, 1)}};
+        for (int k = 0; k <= 4; ++k)
+            rotate.push_back({{"time", k * 0.25}, {"value", (k % 2) * 20}});
+        timelines[name] = {
+            {"rotate", rotate}, {"translate", keys(0.1f, 0)}, {"scale", keys(0.1f, 1)}};
     }
     nlohmann::json doc = {{"bones", bones}, {"animations", {{"dance", {{"bones", timelines}}}}}};
     return SkeletonData::parse(doc.dump(), "bench");

@@ -25,9 +25,7 @@ constexpr float kDuration = kLifeFrames * kDt;
 constexpr std::uint32_t kTweenyFrameMs = 16;
 constexpr std::uint16_t kTweenyDurationMs = kLifeFrames * kTweenyFrameMs;
 
-float targetFor(int object, int frame) {
-    return float((object * 7 + frame) % 19) - 9.f;
-}
+float targetFor(int object, int frame) { return float((object * 7 + frame) % 19) - 9.f; }
 
 // Root objects in one engine; object k belongs to churn group k % kLifeFrames.
 struct Scene {

@@ -7,12 +7,12 @@
 /// Allocations made since construction. The count is a plain integer: allocate and read on one
 /// thread, as the benchmarks do.
 class AllocationCounter {
-  public:
+public:
     AllocationCounter() : start_(total()) {}
     std::size_t count() const { return total() - start_; }
     /// Allocations since the program started.
     static std::size_t total();
 
-  private:
+private:
     std::size_t start_;
 };

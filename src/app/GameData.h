@@ -11,7 +11,8 @@ public:
 
     static inline std::string ADMOB_ANDROID_APP_ID = "ca-app-pub-3940256099942544~3347511713";
     static inline std::string ADMOB_ANDROID_BANNER_ID = "ca-app-pub-3940256099942544/6300978111";
-    static inline std::string ADMOB_ANDROID_INTERSTICIAL_ID = "ca-app-pub-3940256099942544/1033173712";
+    static inline std::string ADMOB_ANDROID_INTERSTICIAL_ID =
+        "ca-app-pub-3940256099942544/1033173712";
     /// Empty: no rewarded video is ever loaded.
     static inline std::string ADMOB_ANDROID_VIDEO_ID;
     static inline std::string ADMOB_IOS_BANNER_ID;

@@ -27,7 +27,8 @@ void Tools::PrintException(const std::string& error) {
 
 namespace {
 void eraseAll(std::string& s, std::string_view what) {
-    for (auto pos = s.find(what); pos != std::string::npos; pos = s.find(what)) s.erase(pos, what.size());
+    for (auto pos = s.find(what); pos != std::string::npos; pos = s.find(what))
+        s.erase(pos, what.size());
 }
 
 int parseByte(const std::string& s, std::size_t at) {
@@ -105,7 +106,8 @@ std::string Tools::RemoveDiacritics(const std::string& text) {
         Log::error("RemoveDiacritics: no Unicode normaliser ({})", u_errorName(status));
         return text;
     }
-    const icu::UnicodeString decomposed = nfd->normalize(icu::UnicodeString::fromUTF8(text), status);
+    const icu::UnicodeString decomposed =
+        nfd->normalize(icu::UnicodeString::fromUTF8(text), status);
     icu::UnicodeString kept;
     for (int32_t i = 0; i < decomposed.length();) {
         const UChar32 c = decomposed.char32At(i);

@@ -67,7 +67,8 @@ Sequence MusicManager::fadeOut(float duration) {
     float elapsed = 0;
     while (elapsed < duration) {
         elapsed += Time::deltaTime();
-        if (sound) sound->setVolume(startVolume - startVolume * std::min(elapsed, duration) / duration);
+        if (sound)
+            sound->setVolume(startVolume - startVolume * std::min(elapsed, duration) / duration);
         co_await nextFrame();
     }
     if (sound) {

@@ -13,7 +13,8 @@ Object* buildOpeningScreen(ScreenContext& context) {
     auto* controller = screen->addComponent<GameControllerPlay>();
     content::spriteObject("Background", screen, "art/opening/background", {0, 0, 0}, "Background");
 
-    Object* play = content::spriteObject("PlayButton", screen, "art/opening/play-button", {0, -1.5f, 0}, "UI");
+    Object* play =
+        content::spriteObject("PlayButton", screen, "art/opening/play-button", {0, -1.5f, 0}, "UI");
     content::fitBoxCollider(*play);
     auto* touch = play->addComponent<TouchEvent>();
     Ref<GameControllerPlay> ctl(controller);

@@ -38,8 +38,8 @@ private:
 };
 
 Object* makeExitButton(Object& screen, Ref<Game> game) {
-    Object* exit = content::spriteObject("ExitButton-" + screen.name(), &screen, "art/ui/exit-button",
-                                         {-7.9f, 4.0f, 0}, "UI", 10);
+    Object* exit = content::spriteObject("ExitButton-" + screen.name(), &screen,
+                                         "art/ui/exit-button", {-7.9f, 4.0f, 0}, "UI", 10);
     content::fitBoxCollider(*exit);
     exit->addComponent<TouchEvent>()->onTouchClick.add([game] {
         if (game) game->selectGame(1);
@@ -90,9 +90,11 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     auto* game = host->addComponent<Game>();
     game->MusicC = music;
     Ref<Game> gameRef(game);
-    ScreenContext context{*host, *game, [gameRef](Object& screen) { return makeExitButton(screen, gameRef); }};
+    ScreenContext context{*host, *game,
+                          [gameRef](Object& screen) { return makeExitButton(screen, gameRef); }};
     for (const ScreenEntry& entry : kScreens) entry.build(context);
     host->setActive(true);
 
-    if (options.screen >= 0) Object::create("[ScreenSelector]")->addComponent<ScreenSelector>(gameRef, options.screen);
+    if (options.screen >= 0)
+        Object::create("[ScreenSelector]")->addComponent<ScreenSelector>(gameRef, options.screen);
 }

@@ -2,9 +2,9 @@
 // A world-space sprite button with a sound and one of four press styles; raises onTouched `time`
 // seconds after the press. While any SpineSkeleton button plays its press, every ButtonWorld
 // ignores presses (the shared `corrutineFinished`).
+#include "input/ColliderPointer.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneEvent.h"
-#include "input/ColliderPointer.h"
 
 #include <memory>
 

@@ -30,8 +30,8 @@ void ColliderPointer::earlyUpdate() {
     const bool mouseDown = Input::getMouseButtonDown(0);
     const bool fingerDown = primary && primary->phase == TouchPhase::Began;
     const bool mouseUp = Input::getMouseButtonUp(0);
-    const bool fingerUp = primary && (primary->phase == TouchPhase::Ended ||
-                                      primary->phase == TouchPhase::Canceled);
+    const bool fingerUp =
+        primary && (primary->phase == TouchPhase::Ended || primary->phase == TouchPhase::Canceled);
 
     if ((source_ == Source::Mouse && mouseUp) || (source_ == Source::Finger && fingerUp)) {
         source_ = Source::None;
@@ -40,7 +40,8 @@ void ColliderPointer::earlyUpdate() {
     }
     if (source_ != Source::None || !(mouseDown || fingerDown)) return;
     const Vec2 screen = mouseDown ? Input::mousePosition() : primary->position;
-    const RaycastHit2D hit = Physics2D::raycast(Vec2(TouchDispatcher::screenToWorld(screen)), Vec2(0.f));
+    const RaycastHit2D hit =
+        Physics2D::raycast(Vec2(TouchDispatcher::screenToWorld(screen)), Vec2(0.f));
     if (!hit || !hit.object) return;
     source_ = mouseDown ? Source::Mouse : Source::Finger;
     target_ = hit.object;

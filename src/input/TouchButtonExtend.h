@@ -1,9 +1,9 @@
 #pragma once
 // A hold-to-repeat button: a UI element held by the pointer, or a collider held down, raises
 // onPressed every frame between onPressBegan and onPressEnded.
+#include "input/ColliderPointer.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneEvent.h"
-#include "input/ColliderPointer.h"
 #include "platform/ui/PointerHandler.h"
 
 class TouchButtonExtend : public Component, public PointerHandler, public ColliderPointerHandler {

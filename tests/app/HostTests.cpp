@@ -83,9 +83,9 @@ TEST_F(HostTest, HubToMinigameAndBackRunsExitMusicInitInOrder) {
     game->selectGame(1);
     game->selectGame(4);
     game->selectGame(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"Init 0 music=t0", "Exit 0", "Init 1 music=t1",
-                                                 "Exit 1", "Init 4 music=t1", "Exit 4",
-                                                 "Init 1 music=t1"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"Init 0 music=t0", "Exit 0", "Init 1 music=t1", "Exit 1",
+                                        "Init 4 music=t1", "Exit 4", "Init 1 music=t1"}));
     EXPECT_TRUE(music->sound->isPlaying());
 }
 
@@ -95,7 +95,7 @@ TEST_F(HostTest, SelectingTheActiveScreenOrNoScreenDoesNothing) {
     step();
     journal.clear();
     game->selectGame(0);
-    game->selectGame(7);   // no such child
+    game->selectGame(7);  // no such child
     game->selectGame(-1);
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(Game::game, 0);

@@ -5,10 +5,10 @@
 
 #include <httplib.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 using Helpers::Tools;
 
@@ -142,6 +142,7 @@ TEST_F(ProbeTest, AcceptsOnlyStatusesUpTo298WithTheMarkerInTheFirst80Characters)
     for (const Case& c : cases) {
         status = c.status;
         body = c.body;
-        EXPECT_EQ(Tools::internetNetworkAvailable(), c.expected) << c.status << " " << c.body.size();
+        EXPECT_EQ(Tools::internetNetworkAvailable(), c.expected)
+            << c.status << " " << c.body.size();
     }
 }

@@ -108,7 +108,8 @@ TEST_F(MusicTest, SecondPlayerDestroysItselfAndMissingSourceIsLogged) {
     step();
     Object::create("[Music]")->addComponent<MusicManager>();
     Log::setSink({});
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Require a AudioSource component"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Require a AudioSource component"),
+              lines.end());
 }
 
 TEST_F(MusicTest, OneShotOutlivesItsOwnerAndRemovesItselfAfterwards) {

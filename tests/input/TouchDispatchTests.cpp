@@ -15,10 +15,14 @@ class Listener : public TouchHandlerInterface {
 public:
     explicit Listener(std::string id = "r") : id_(std::move(id)) {}
     void onTouchBegan(int f, Vec2) override { got.push_back(id_ + ".began" + std::to_string(f)); }
-    void ontouchStationary(int f, Vec2) override { got.push_back(id_ + ".stationary" + std::to_string(f)); }
+    void ontouchStationary(int f, Vec2) override {
+        got.push_back(id_ + ".stationary" + std::to_string(f));
+    }
     void onTouchMoved(int f, Vec2) override { got.push_back(id_ + ".moved" + std::to_string(f)); }
     void onTouchEnded(int f, Vec2) override { got.push_back(id_ + ".ended" + std::to_string(f)); }
-    void onTouchPressed(int f, Vec2) override { got.push_back(id_ + ".pressed" + std::to_string(f)); }
+    void onTouchPressed(int f, Vec2) override {
+        got.push_back(id_ + ".pressed" + std::to_string(f));
+    }
     void start() override {}  // registration is up to each test
 
     void listBegan(int, Vec2) { got.push_back("list.began"); }
@@ -71,13 +75,23 @@ TEST_F(TouchDispatchTest, DeliveryOrderPerPhase) {
     };
     auto self = this;
     const Case cases[] = {
-        {"began", [self](GameTest&) { self->touchDown({1, 1}); },
+        {"began",
+         [self](GameTest&) {
+             self->touchDown({1, 1});
+         },
          {"cb.began", "list.began", "receiver.began0"}},
-        {"stationary", [](GameTest&) {},
+        {"stationary",
+         [](GameTest&) {},
          {"list.pressed", "list.stationary", "cb.stationary", "cb.pressed"}},
-        {"moved", [self](GameTest&) { self->touchMove({2, 1}); },
+        {"moved",
+         [self](GameTest&) {
+             self->touchMove({2, 1});
+         },
          {"list.pressed", "list.moved", "cb.moved", "cb.pressed", "receiver.moved0"}},
-        {"ended", [self](GameTest&) { self->touchUp({2, 1}); },
+        {"ended",
+         [self](GameTest&) {
+             self->touchUp({2, 1});
+         },
          {"list.ended", "cb.ended", "receiver.ended0"}},
     };
     for (const Case& c : cases) {
@@ -109,8 +123,8 @@ TEST_F(TouchDispatchTest, MultitouchOffDropsTheSecondFinger) {
     touchUp({1, 1}, 100);
     touchUp({2, 2}, 200);
     step();
-    EXPECT_EQ(got, (std::vector<std::string>{"list.ended", "cb.ended", "receiver.ended0", "list.ended",
-                                             "cb.ended", "receiver.ended1"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"list.ended", "cb.ended", "receiver.ended0",
+                                             "list.ended", "cb.ended", "receiver.ended1"}));
 }
 
 TEST_F(TouchDispatchTest, InactiveOrDisabledDispatcherDeliversNothing) {
@@ -185,11 +199,13 @@ TEST_F(TouchDispatchTest, MouseStandsInForFingerTenOnTheDesktop) {
     recordingHandler()->multitouch = false;  // the mouse is not filtered as a touch
     mouseDown({1, 1});
     step();
-    EXPECT_EQ(got, (std::vector<std::string>{"cb.began", "list.began", "receiver.began10", "list.pressed",
-                                             "list.moved", "cb.moved", "cb.pressed", "receiver.moved10"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"cb.began", "list.began", "receiver.began10",
+                                             "list.pressed", "list.moved", "cb.moved", "cb.pressed",
+                                             "receiver.moved10"}));
     got.clear();
     step();  // held still: stationary
-    EXPECT_EQ(got, (std::vector<std::string>{"list.pressed", "list.stationary", "cb.stationary", "cb.pressed"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"list.pressed", "list.stationary", "cb.stationary",
+                                             "cb.pressed"}));
     got.clear();
     mouseUp({1, 1});
     step();
@@ -197,6 +213,7 @@ TEST_F(TouchDispatchTest, MouseStandsInForFingerTenOnTheDesktop) {
     got.clear();
     mouseDown({1, 1});  // where the last drag ended: stationary on the first frame
     step();
-    EXPECT_EQ(got, (std::vector<std::string>{"cb.began", "list.began", "receiver.began10", "list.pressed",
-                                             "list.stationary", "cb.stationary", "cb.pressed"}));
+    EXPECT_EQ(
+        got, (std::vector<std::string>{"cb.began", "list.began", "receiver.began10", "list.pressed",
+                                       "list.stationary", "cb.stationary", "cb.pressed"}));
 }

@@ -134,7 +134,8 @@ TEST_F(TouchableTest, TouchEventMatchesByNameAndClicksOnlyOnRelease) {
     }
     step();
     tap({-2, 0});
-    EXPECT_EQ(events, (std::vector<std::string>{"began0", "began1", "ended0", "click0", "ended1", "click1"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"began0", "began1", "ended0", "click0", "ended1",
+                                                "click1"}));
     events.clear();
     touchDown({2, 0});
     step();

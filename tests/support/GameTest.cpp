@@ -15,8 +15,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Platform.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 namespace {
 void resetGameStatics() {
@@ -66,7 +66,8 @@ void GameTest::onEngineCreated(Engine& engine) {
 }
 
 void GameTest::loadPlayScene(const PlaySceneOptions& options) {
-    engine().scenes().registerScene(2, "Play", [options](Scene& scene) { buildPlayScene(scene, options); });
+    engine().scenes().registerScene(2, "Play",
+                                    [options](Scene& scene) { buildPlayScene(scene, options); });
     engine().scenes().loadScene(2);
     step();
 }
@@ -87,13 +88,25 @@ Camera& GameTest::camera() {
 
 Vec2 GameTest::toScreen(Vec2 world) { return Vec2(camera().worldToScreen(Vec3(world, 0.f))); }
 
-void GameTest::touchDown(Vec2 w, int f) { pending_.push_back({PendingInput::Kind::Down, f, toScreen(w)}); }
-void GameTest::touchMove(Vec2 w, int f) { pending_.push_back({PendingInput::Kind::Move, f, toScreen(w)}); }
-void GameTest::touchUp(Vec2 w, int f) { pending_.push_back({PendingInput::Kind::Up, f, toScreen(w)}); }
+void GameTest::touchDown(Vec2 w, int f) {
+    pending_.push_back({PendingInput::Kind::Down, f, toScreen(w)});
+}
+void GameTest::touchMove(Vec2 w, int f) {
+    pending_.push_back({PendingInput::Kind::Move, f, toScreen(w)});
+}
+void GameTest::touchUp(Vec2 w, int f) {
+    pending_.push_back({PendingInput::Kind::Up, f, toScreen(w)});
+}
 void GameTest::touchCancel(int f) { pending_.push_back({PendingInput::Kind::Cancel, f, {}}); }
-void GameTest::mouseDown(Vec2 w) { pending_.push_back({PendingInput::Kind::MouseDown, 0, toScreen(w)}); }
-void GameTest::mouseMove(Vec2 w) { pending_.push_back({PendingInput::Kind::MouseMove, 0, toScreen(w)}); }
-void GameTest::mouseUp(Vec2 w) { pending_.push_back({PendingInput::Kind::MouseUp, 0, toScreen(w)}); }
+void GameTest::mouseDown(Vec2 w) {
+    pending_.push_back({PendingInput::Kind::MouseDown, 0, toScreen(w)});
+}
+void GameTest::mouseMove(Vec2 w) {
+    pending_.push_back({PendingInput::Kind::MouseMove, 0, toScreen(w)});
+}
+void GameTest::mouseUp(Vec2 w) {
+    pending_.push_back({PendingInput::Kind::MouseUp, 0, toScreen(w)});
+}
 
 void GameTest::tap(Vec2 world, int finger) {
     touchDown(world, finger);
@@ -105,15 +118,25 @@ void GameTest::tap(Vec2 world, int finger) {
 void GameTest::pollInput(Input& input) {
     for (const PendingInput& p : pending_) {
         switch (p.kind) {
-            case PendingInput::Kind::Down: input.fingerDown(p.finger, p.screen); break;
-            case PendingInput::Kind::Move: input.fingerMove(p.finger, p.screen); break;
-            case PendingInput::Kind::Up: input.fingerUp(p.finger, p.screen); break;
-            case PendingInput::Kind::Cancel: input.fingerCancel(p.finger); break;
+            case PendingInput::Kind::Down:
+                input.fingerDown(p.finger, p.screen);
+                break;
+            case PendingInput::Kind::Move:
+                input.fingerMove(p.finger, p.screen);
+                break;
+            case PendingInput::Kind::Up:
+                input.fingerUp(p.finger, p.screen);
+                break;
+            case PendingInput::Kind::Cancel:
+                input.fingerCancel(p.finger);
+                break;
             case PendingInput::Kind::MouseDown:
                 input.mouseMove(p.screen);
                 input.mouseButton(0, true);
                 break;
-            case PendingInput::Kind::MouseMove: input.mouseMove(p.screen); break;
+            case PendingInput::Kind::MouseMove:
+                input.mouseMove(p.screen);
+                break;
             case PendingInput::Kind::MouseUp:
                 input.mouseMove(p.screen);
                 input.mouseButton(0, false);

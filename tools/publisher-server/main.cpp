@@ -3,13 +3,13 @@
 // /assets/api/, the remote configuration JSON), logging each request.
 //
 //   publisher-server --port 8765 --root tools/publisher-server/sample
-#include <CLI/CLI.hpp>
 #include <httplib.h>
+#include <CLI/CLI.hpp>
 
+#include <pthread.h>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
-#include <pthread.h>
 #include <thread>
 
 int main(int argc, char** argv) {
@@ -36,12 +36,14 @@ int main(int argc, char** argv) {
         std::cout << req.method << " " << req.path << " -> " << res.status << std::endl;
     });
 
-    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
+                                : (server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound < 0) {
         std::cerr << "publisher-server: cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
     }
-    std::cout << "publisher-server: serving " << root << " at http://127.0.0.1:" << bound << std::endl;
+    std::cout << "publisher-server: serving " << root << " at http://127.0.0.1:" << bound
+              << std::endl;
 
     std::thread waiter([&] {
         int sig = 0;

@@ -4,12 +4,12 @@
 #include "platform/core/Component.h"
 
 class BodyDropper : public Component {
-  public:
+public:
     float interval = 5.f;
 
     void start() override;
 
-  private:
+private:
     Sequence drops();
 
     Vec3 dropPoint_{0.f};

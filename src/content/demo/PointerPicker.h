@@ -9,12 +9,12 @@
 class SpriteRenderer;
 
 class PointerPicker : public Component {
-  public:
+public:
     Color tint{1.f, 0.45f, 0.45f, 1.f};
 
     void update() override;
 
-  private:
+private:
     void pick(Vec2 screen);
     void restore();
 

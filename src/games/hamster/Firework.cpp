@@ -48,13 +48,9 @@ void Firework::changeColor(Color color, short colorType) {
     this->colorType = colorType;
 }
 
-void Firework::setLimitY(float limitY) {
-    this->limitY = limitY;
-}
+void Firework::setLimitY(float limitY) { this->limitY = limitY; }
 
-short Firework::getColor() const {
-    return colorType;
-}
+short Firework::getColor() const { return colorType; }
 
 void Firework::setSprite() {
     if (!spriteRenderer || sprite.empty()) return;

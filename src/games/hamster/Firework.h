@@ -16,7 +16,7 @@ class Sprite;
 class SpriteRenderer;
 
 class Firework : public ItemBase {
-  public:
+public:
     void awake() override;
     void start() override;
     void update() override;
@@ -33,18 +33,18 @@ class Firework : public ItemBase {
     /// Shows one of `sprite`, picked at random.
     void setSprite();
 
-  private:
+private:
     static constexpr float VELOCITY = 4.25f;
 
     float limitY = 10;
     /// Tilt in degrees, chosen on the first frame.
     float angle = 0;
 
-  public:
+public:
     std::vector<std::shared_ptr<Sprite>> sprite;
     Ref<ParticleSystem> particleSystem;
 
-  private:
+private:
     Ref<SpriteRenderer> spriteRenderer;
     Ref<AutoDestroyAudio> autoDestroyAudio;
     short colorType = 0;

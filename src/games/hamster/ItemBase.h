@@ -6,7 +6,7 @@
 #include "platform/core/Component.h"
 
 class ItemBase : public Component {
-  public:
+public:
     using ItemCallback = std::function<void()>;
 
     void setLimitY(float limitY);
@@ -14,7 +14,7 @@ class ItemBase : public Component {
     void setLimitX(float limitX);
     void setOnDestroy(ItemCallback onDestroy);
 
-  protected:
+protected:
     /// Called by the item when it ends. (Shadows the engine's onDestroy hook by name only: the
     /// hook is still called through Component.)
     ItemCallback onDestroy;

@@ -45,9 +45,7 @@ void ItemsGenerator::play(int type, int position) {
     this->type = type;
 }
 
-void ItemsGenerator::stop() {
-    isPlay = false;
-}
+void ItemsGenerator::stop() { isPlay = false; }
 
 void ItemsGenerator::reset() {
     isPlay = false;

@@ -17,7 +17,7 @@ class AudioSource;
 class ItemBase;
 
 class ItemsGenerator : public Component {
-  public:
+public:
     using GeneratorCallback = std::function<void()>;
 
     static constexpr short ITEM_FIREWORK = 0;
@@ -44,18 +44,18 @@ class ItemsGenerator : public Component {
     /// Creates one item now.
     void generate();
 
-  private:
+private:
     static constexpr float TIME_GENERATOR = 0.75f;
     static constexpr short TOTAL_ITEM = 6;
 
-  protected:
+protected:
     GeneratorCallback completeCallback;
 
-  public:
+public:
     /// By item constant: the firework, the fish, the red fish, the yellow fish.
     std::vector<Ref<ItemBase>> items;
 
-  private:
+private:
     Ref<ItemBase> actualItem;
     float timeToGenerate = 0;
     bool isPlay = false;
@@ -66,15 +66,15 @@ class ItemsGenerator : public Component {
     float yPosition = 0;
     int generatedFrom = 0;
 
-  protected:
+protected:
     Ref<AudioSource> audioSource;
 
-  public:
+public:
     std::shared_ptr<AudioClip> audioClipIgnition;
     /// Side of the last side-entering item of any generator: 1 right, 0 left.
     static int wichSide;
 
-  private:
+private:
     void checkComplete();
     /// A fresh shuffle of 0..3.
     void shufflePositions();

@@ -22,7 +22,7 @@ class TextMesh;
 class TouchHandler;
 
 class GameControllerInsects : public MinigameBaseController {
-  private:
+private:
     Ref<TouchHandler> touchHandler;
     RaycastHit2D touchOn;
     /// The wanted kind.
@@ -32,7 +32,7 @@ class GameControllerInsects : public MinigameBaseController {
     /// Creatures in the bottle in use.
     int insectCounter = 0;
 
-  public:
+public:
     /// Creature templates by kind.
     std::array<Ref<Object>, 3> insects;
     /// Wanted-kind picture templates by kind.
@@ -51,21 +51,21 @@ class GameControllerInsects : public MinigameBaseController {
     Ref<Transform> x2;
     Ref<ParticleSystem> celebration;
 
-  private:
+private:
     /// Full bottles since the game started or since the last celebration.
     int bottlesCounter = 0;
 
-  public:
+public:
     /// Shows numberTarget.
     Ref<TextMesh> target;
     /// Shows insectCounter.
     Ref<TextMesh> counter;
 
-  private:
+private:
     /// The bottle in use (0 or 1).
     int bottleId = 0;
 
-  public:
+public:
     Ref<Object> exitBtn;
     /// Tapping a creature.
     Ref<AudioSource> noClip;
@@ -75,11 +75,11 @@ class GameControllerInsects : public MinigameBaseController {
     /// Where the wanted-kind picture goes (world).
     Ref<Transform> targetPos;
 
-  private:
+private:
     /// The kind of the next creature.
     int id = 0;
 
-  public:
+public:
     void start() override;
 
     void Init() override;
@@ -95,7 +95,7 @@ class GameControllerInsects : public MinigameBaseController {
     /// Destroys every free creature.
     void destroyInsects();
 
-  private:
+private:
     /// A creature now, then one every 2 s, until stopped.
     Sequence generateInsects();
     /// Swaps the full bottle for the empty one; no touches until the empty one has arrived.

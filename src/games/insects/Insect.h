@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 
 class Insect : public Component {
-  public:
+public:
     static constexpr int SPIDER = 2;
 
     /// The kind: 0 and 1 cross the screen, 2 is the spider.
@@ -15,11 +15,11 @@ class Insect : public Component {
     /// Entered at the left edge and flies right.
     bool spawnedLeft = false;
 
-  private:
+private:
     /// World units per second of a crossing insect.
     static constexpr float speed = 1.3f;
 
-  public:
+public:
     /// The left and right edges of the play area.
     Ref<Transform> x2, x1;
     /// Moves on its own (false once caught).

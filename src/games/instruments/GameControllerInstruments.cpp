@@ -18,15 +18,11 @@ constexpr float INVITATION_PAUSE = 4.f;
 constexpr float DRUM_TAIL = 0.3f;
 const Vec3 PAD_SCALE{0.8f, 0.8f, 1.f};
 
-const char* sideName(int side) {
-    return side == 1 ? "right" : "left";
-}
+const char* sideName(int side) { return side == 1 ? "right" : "left"; }
 
 }  // namespace
 
-void GameControllerInstruments::start() {
-    audioSource = getComponent<AudioSource>();
-}
+void GameControllerInstruments::start() { audioSource = getComponent<AudioSource>(); }
 
 void GameControllerInstruments::Init() {
     object().setActive(true);

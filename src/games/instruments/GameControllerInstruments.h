@@ -21,7 +21,7 @@ class ParticleSystem;
 class SkeletonAnimation;
 
 class GameControllerInstruments : public MinigameBaseController {
-  public:
+public:
     static constexpr int GUITAR = 0;
     static constexpr int MARACAS = 1;
     static constexpr int DRUM = 2;
@@ -54,7 +54,7 @@ class GameControllerInstruments : public MinigameBaseController {
     /// Track 0, looping, unless it already plays.
     void setPrincessState(const std::string& state);
 
-  private:
+private:
     Sequence setInstrumentAnimation(std::string state, int side);
     /// Invites a change of instrument every 4 s, whatever `secs` holds; restarts itself.
     Sequence animateGame(float secs);

@@ -17,7 +17,7 @@ class SpriteRenderer;
 class TouchHandler;
 
 class InstrumentKey : public Component {
-  public:
+public:
     /// Size of the pressed image relative to the key.
     float scaleImagePush = 0.975f;
     Ref<TouchHandler> touchHandler;
@@ -35,7 +35,7 @@ class InstrumentKey : public Component {
     void touchEnded(int touchId, Vec2 touchPosition);
     AudioSource* getAudioSource() const { return audioSource.get(); }
 
-  private:
+private:
     void showPressed(bool pressed);
 
     RaycastHit2D touchOn;

@@ -16,9 +16,7 @@ constexpr Color kBackdrop = Color::rgba8(16, 10, 30, 240);
 constexpr Color kControl = Color::rgba8(30, 30, 40, 230);
 constexpr Color kSuiteBackdrop = Color::rgba8(24, 24, 28, 248);
 
-Rect toRect(const DesktopAdLayout::Rect& r) {
-    return {r.x, r.y, r.width, r.height};
-}
+Rect toRect(const DesktopAdLayout::Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
 int textSize(Vec2i screen, float share, int low, int high) {
     return std::clamp(static_cast<int>(std::lround(static_cast<float>(screen.y) * share)), low,

@@ -36,13 +36,9 @@ std::shared_ptr<BannerView> DesktopAdSdk::createBanner(const std::string& adUnit
     return ad;
 }
 
-RewardedVideoAd& DesktopAdSdk::rewardedVideo() {
-    return *rewarded_;
-}
+RewardedVideoAd& DesktopAdSdk::rewardedVideo() { return *rewarded_; }
 
-MediationTestSuite& DesktopAdSdk::mediationTestSuite() {
-    return *suite_;
-}
+MediationTestSuite& DesktopAdSdk::mediationTestSuite() { return *suite_; }
 
 void DesktopAdSdk::earlyUpdate() {
     Engine& engine = Engine::current();

@@ -26,13 +26,9 @@ std::shared_ptr<BannerView> FakeAdSdk::createBanner(const std::string& adUnitId,
     return banners.back();
 }
 
-RewardedVideoAd& FakeAdSdk::rewardedVideo() {
-    return *rewarded_;
-}
+RewardedVideoAd& FakeAdSdk::rewardedVideo() { return *rewarded_; }
 
-MediationTestSuite& FakeAdSdk::mediationTestSuite() {
-    return *suite_;
-}
+MediationTestSuite& FakeAdSdk::mediationTestSuite() { return *suite_; }
 
 void FakeAdSdk::completePendingLoads() {
     // Copies: a handler may create new ads while we walk.

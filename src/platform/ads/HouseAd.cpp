@@ -8,9 +8,7 @@
 HouseAd::HouseAd(std::string kind, MainThreadQueue& mainThread)
     : kind_(std::move(kind)), mainThread_(mainThread) {}
 
-HouseAd::~HouseAd() {
-    *alive_ = false;
-}
+HouseAd::~HouseAd() { *alive_ = false; }
 
 void HouseAd::load(const AdRequest& request, const std::string& adUnitId,
                    const DesktopAdsConfig& config) {

@@ -4,12 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
-FileAnalytics::FileAnalytics(std::function<std::filesystem::path()> folder) : folder_(std::move(folder)) {}
+FileAnalytics::FileAnalytics(std::function<std::filesystem::path()> folder)
+    : folder_(std::move(folder)) {}
 
 std::string FileAnalytics::line(std::string_view name, const Parameters& parameters) {
     nlohmann::json event = {{"event", name}, {"params", parameters}};
@@ -32,6 +33,7 @@ void FileAnalytics::logEvent(std::string_view name, const Parameters& parameters
     int err = errno;
     if (fd >= 0) ::close(fd);
     if (written != static_cast<ssize_t>(text.size())) {
-        Log::error("analytics: cannot append to {}: {}; event '{}' dropped", file.string(), std::strerror(err), name);
+        Log::error("analytics: cannot append to {}: {}; event '{}' dropped", file.string(),
+                   std::strerror(err), name);
     }
 }

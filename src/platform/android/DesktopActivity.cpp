@@ -3,7 +3,8 @@
 #include "platform/android/DesktopVibrator.h"
 
 DesktopActivity::DesktopActivity(std::vector<std::string> installedPackages, bool useHaptics)
-    : installed_(std::move(installedPackages)), vibrator_(std::make_shared<DesktopVibrator>(useHaptics)) {}
+    : installed_(std::move(installedPackages)),
+      vibrator_(std::make_shared<DesktopVibrator>(useHaptics)) {}
 
 DesktopActivity::~DesktopActivity() = default;
 

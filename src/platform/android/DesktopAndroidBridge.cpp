@@ -2,7 +2,8 @@
 
 #include "platform/android/DesktopActivity.h"
 
-DesktopAndroidBridge::DesktopAndroidBridge(std::vector<std::string> installedPackages, bool useHaptics)
+DesktopAndroidBridge::DesktopAndroidBridge(std::vector<std::string> installedPackages,
+                                           bool useHaptics)
     : activity_(std::make_shared<DesktopActivity>(std::move(installedPackages), useHaptics)) {}
 
 std::shared_ptr<AndroidActivity> DesktopAndroidBridge::currentActivity() { return activity_; }

@@ -188,13 +188,9 @@ AudioDevice::~AudioDevice() {
     if (backend_) liveGeneration = 0;
 }
 
-std::uint64_t AudioDevice::openGeneration() {
-    return liveGeneration;
-}
+std::uint64_t AudioDevice::openGeneration() { return liveGeneration; }
 
-bool AudioDevice::isOpen() const {
-    return backend_ != nullptr;
-}
+bool AudioDevice::isOpen() const { return backend_ != nullptr; }
 
 std::string AudioDevice::deviceName() const {
     if (!backend_) return {};
@@ -203,9 +199,7 @@ std::string AudioDevice::deviceName() const {
     return name ? name : "";
 }
 
-int AudioDevice::frequency() const {
-    return backend_ ? backend_->frequency : 0;
-}
+int AudioDevice::frequency() const { return backend_ ? backend_->frequency : 0; }
 
 int AudioDevice::periodFrames() const {
     if (!backend_) return 0;

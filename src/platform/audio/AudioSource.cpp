@@ -167,9 +167,7 @@ void AudioSource::onEnable() {
     if (started_ && playOnAwake_) play();
 }
 
-void AudioSource::onDisable() {
-    stop();
-}
+void AudioSource::onDisable() { stop(); }
 
 void AudioSource::describe(nlohmann::json& out) const {
     out["clip"] = clip_ ? clip_->name() : "";

@@ -15,7 +15,8 @@ RenderSystem& addEngineSystems(Engine& engine, EngineSystemsSetup setup) {
         DesktopAdsConfig ads;
         ads.loadDelay = s.adDesktopLoadDelay;
         ads.failEveryLoad = s.adFailEveryLoad;
-        platform.setAds(&engine.addSystem(std::make_unique<DesktopAdSdk>(ads, engine.mainThread())));
+        platform.setAds(
+            &engine.addSystem(std::make_unique<DesktopAdSdk>(ads, engine.mainThread())));
     }
     engine.addSystem(std::make_unique<EventSystem>());
     engine.addSystem(std::make_unique<PhysicsWorld>());

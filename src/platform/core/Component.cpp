@@ -34,7 +34,8 @@ bool Component::isDestroying() const { return destroying_; }
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!object_ || destroying_ || state_ == State::Created || !object_->activeInHierarchy()) return;
+    if (!object_ || destroying_ || state_ == State::Created || !object_->activeInHierarchy())
+        return;
     Engine& engine = Engine::current();
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;

@@ -89,7 +89,9 @@ T* Object::addComponent(Args&&... args) {
     T* raw = c.get();
     Component* (*clone)(const Component&) = nullptr;
     if constexpr (std::is_copy_constructible_v<T>) {
-        clone = [](const Component& src) -> Component* { return new T(static_cast<const T&>(src)); };
+        clone = [](const Component& src) -> Component* {
+            return new T(static_cast<const T&>(src));
+        };
     }
     addComponentImpl(std::move(c), clone);
     return raw;

@@ -218,7 +218,8 @@ void Engine::destroyObjectNow(Object* o) {
     for (Object* x : tree) {
         for (std::size_t i = 0; i < x->components_.size(); ++i) {
             Component* c = x->components_[i].get();
-            if (c->state_ != Component::State::Created && c->state_ != Component::State::Destroyed) {
+            if (c->state_ != Component::State::Created &&
+                c->state_ != Component::State::Destroyed) {
                 c->state_ = Component::State::Destroyed;
                 callHook(c, &Component::onDestroy, "onDestroy");
             }

@@ -17,7 +17,9 @@ struct HandleId {
 
 template <>
 struct std::hash<HandleId> {
-    std::size_t operator()(const HandleId& h) const noexcept { return std::hash<std::uint64_t>{}(h.key()); }
+    std::size_t operator()(const HandleId& h) const noexcept {
+        return std::hash<std::uint64_t>{}(h.key());
+    }
 };
 
 class HandleTable {

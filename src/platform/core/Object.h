@@ -54,7 +54,9 @@ public:
     Object* parent() const { return parent_; }
     Scene* scene() const;
     std::size_t childCount() const { return children_.size(); }
-    Object* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    Object* child(std::size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     int siblingIndex() const;
     /// Direct child by name, or by a "A/B/C" path below this object.
     Object* findChild(std::string_view path) const;
@@ -82,7 +84,8 @@ public:
     HandleId handleId() const { return handle_; }
     Ref<Object> ref() { return Ref<Object>(this); }
 
-    /// Visits this object and its descendants in tree order (stops descending where f returns false).
+    /// Visits this object and its descendants in tree order (stops descending where f returns
+    /// false).
     template <class F>
     void visit(F&& f) {
         if (!f(*this)) return;

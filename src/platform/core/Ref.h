@@ -22,8 +22,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) : id_(p ? idOf(p) : HandleId{}) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& o) : id_(refdetail::remap(o.id())) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& o)
+        : id_(refdetail::remap(o.id())) {}
     Ref(const Ref& o) : id_(refdetail::remap(o.id_)) {}
     Ref& operator=(const Ref& o) {
         id_ = refdetail::remap(o.id_);

@@ -61,7 +61,7 @@ private:
         TouchPhase phase;
         bool endPending = false;  // went up in the frame it went down
         bool cancelPending = false;
-        bool swallowed = false;   // taken by an overlay: never shown to the game
+        bool swallowed = false;  // taken by an overlay: never shown to the game
     };
     static bool valid(int b) { return b >= 0 && b < 3; }
     Finger* finger(std::int64_t deviceId);

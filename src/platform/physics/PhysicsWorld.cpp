@@ -28,9 +28,7 @@ PhysicsWorld* PhysicsWorld::current() {
     return Engine::exists() ? Engine::current().findSystem<PhysicsWorld>() : nullptr;
 }
 
-void PhysicsWorld::earlyUpdate() {
-    syncTransforms();
-}
+void PhysicsWorld::earlyUpdate() { syncTransforms(); }
 
 void PhysicsWorld::syncTransforms() {
     for (PhysicsBody* b : order_) b->pushTransform();
@@ -48,9 +46,7 @@ Vec2 PhysicsWorld::gravity() const {
     return {g.x, g.y};
 }
 
-void PhysicsWorld::setGravity(const Vec2& g) {
-    world_->SetGravity({g.x, g.y});
-}
+void PhysicsWorld::setGravity(const Vec2& g) { world_->SetGravity({g.x, g.y}); }
 
 PhysicsBody& PhysicsWorld::bodyFor(Object& o) {
     auto& slot = bodies_[&o];

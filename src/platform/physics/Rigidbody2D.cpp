@@ -89,9 +89,7 @@ Vec2 Rigidbody2D::position() const {
     return {p.x, p.y};
 }
 
-void Rigidbody2D::MovePosition(const Vec2& p) {
-    pendingMove_ = p;
-}
+void Rigidbody2D::MovePosition(const Vec2& p) { pendingMove_ = p; }
 
 void Rigidbody2D::addForce(const Vec2& force) {
     if (link_.body) link_.body->body().ApplyForceToCenter({force.x, force.y}, true);

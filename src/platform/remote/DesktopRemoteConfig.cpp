@@ -18,11 +18,14 @@ RemoteFetchTask::Runner runnerOn(const std::shared_ptr<BackgroundThreads>& threa
 }  // namespace
 
 DesktopRemoteConfig::DesktopRemoteConfig(std::string source, Fetcher fetcher)
-    : source_(std::move(source)), fetcher_(std::move(fetcher)), threads_(std::make_shared<BackgroundThreads>()) {}
+    : source_(std::move(source)),
+      fetcher_(std::move(fetcher)),
+      threads_(std::make_shared<BackgroundThreads>()) {}
 
 DesktopRemoteConfig::~DesktopRemoteConfig() { threads_->joinAll(); }
 
-std::optional<RemoteConfig::Values> DesktopRemoteConfig::parse(std::string_view text, std::string& error) {
+std::optional<RemoteConfig::Values> DesktopRemoteConfig::parse(std::string_view text,
+                                                               std::string& error) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = "not a JSON object";

@@ -45,7 +45,9 @@ void RemoteConfig::fetchFailed() {
 
 bool RemoteConfig::cachedWithin(std::chrono::seconds age) {
     std::lock_guard lock(mutex_);
-    if (age.count() <= 0 || !lastSuccess_ || std::chrono::steady_clock::now() - *lastSuccess_ >= age) return false;
+    if (age.count() <= 0 || !lastSuccess_ ||
+        std::chrono::steady_clock::now() - *lastSuccess_ >= age)
+        return false;
     status_ = RemoteFetchStatus::Success;
     return true;
 }

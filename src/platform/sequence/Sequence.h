@@ -32,8 +32,8 @@ struct SequenceId {
 class Sequence;
 
 struct SequencePromise {
-    SequenceId slot;                           // the top-level run this frame belongs to
-    std::coroutine_handle<> continuation;      // parent frame when awaited as a nested step
+    SequenceId slot;                       // the top-level run this frame belongs to
+    std::coroutine_handle<> continuation;  // parent frame when awaited as a nested step
     std::exception_ptr exception;
 
     Sequence get_return_object();
@@ -79,7 +79,8 @@ public:
         return handle_;
     }
     void await_resume() {
-        if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
+        if (handle_ && handle_.promise().exception)
+            std::rethrow_exception(handle_.promise().exception);
     }
 
 private:

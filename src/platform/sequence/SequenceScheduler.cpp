@@ -126,7 +126,8 @@ void SequenceScheduler::resume(SequenceId id, std::uint32_t token) {
     // A running slot is never freed (stop() only flags it), but the run may have grown slots_.
     Slot& after = slots_[id.index];
     after.running = false;
-    if (after.stopRequested || after.top.done()) [[unlikely]] finish(id);
+    if (after.stopRequested || after.top.done()) [[unlikely]]
+        finish(id);
 }
 
 // Out of line: the error path would otherwise weigh on every resume.
@@ -164,7 +165,8 @@ SequenceScheduler::Parked SequenceScheduler::park(std::coroutine_handle<Sequence
     return {id, s.waitToken, frame_};
 }
 
-void SequenceScheduler::parkTimer(std::coroutine_handle<SequencePromise> h, double at, bool realtime) {
+void SequenceScheduler::parkTimer(std::coroutine_handle<SequencePromise> h, double at,
+                                  bool realtime) {
     Parked p = park(h);
     if (p.id.isNull()) return;
     (realtime ? realTimers_ : gameTimers_).push({at, timerSeq_++, p.id, p.token, frame_});

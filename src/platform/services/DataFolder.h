@@ -12,7 +12,8 @@ public:
     /// Reads an environment variable; returns nullptr when unset. Injected by tests.
     using Env = std::function<const char*(const char*)>;
 
-    explicit DataFolder(std::optional<std::filesystem::path> overrideDir = std::nullopt, Env env = {});
+    explicit DataFolder(std::optional<std::filesystem::path> overrideDir = std::nullopt,
+                        Env env = {});
 
     /// The folder, created (with its parents) if missing. Throws std::filesystem::filesystem_error
     /// when it cannot be created. Any thread.

@@ -14,7 +14,8 @@ public:
     /// Reads an environment variable; nullptr when unset. Injected by tests.
     using Env = std::function<const char*(const char*)>;
 
-    static SystemLanguage detect(const std::optional<std::string>& override = std::nullopt, Env env = {});
+    static SystemLanguage detect(const std::optional<std::string>& override = std::nullopt,
+                                 Env env = {});
     /// Unknown for "C", "POSIX", empty text and languages without an identifier.
     static SystemLanguage fromLocale(std::string_view locale);
     static std::string_view name(SystemLanguage language);

@@ -6,9 +6,9 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -124,8 +124,8 @@ void Http::run(const Job& job) const {
         if (!size) {
             r.error = "not a PNG or JPEG image";
         } else if (!ImageHeader::withinCap(*size)) {
-            r.error = fmt::format("image {}x{} is larger than {} pixels a side", size->width, size->height,
-                                  ImageHeader::kMaxDimension);
+            r.error = fmt::format("image {}x{} is larger than {} pixels a side", size->width,
+                                  size->height, ImageHeader::kMaxDimension);
         }
         if (!r.ok()) r.body.clear();
     }
@@ -195,7 +195,8 @@ HttpResponse Http::perform(const Request& request) const {
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         response.error = kCancelled;
     } else if (code != CURLE_OK) {
-        response.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+        response.error =
+            errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
     } else if (isHttp && !request.keepFirst && (response.status < 200 || response.status > 299)) {
         response.error = fmt::format("HTTP {}", response.status);
     }

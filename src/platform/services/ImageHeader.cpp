@@ -5,7 +5,8 @@
 
 namespace {
 std::uint32_t be32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           p[3];
 }
 std::uint32_t be16(const std::uint8_t* p) { return (std::uint32_t(p[0]) << 8) | p[1]; }
 
@@ -28,10 +29,11 @@ std::optional<ImageHeader::Size> jpeg(std::span<const std::uint8_t> b) {
         }
         i += 2;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;          // end, or scan before a frame
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end, or scan before a frame
         if (i + 2 > b.size()) return std::nullopt;
         std::uint32_t length = be16(b.data() + i);
-        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (length < 7 || i + 7 > b.size()) return std::nullopt;
             return ImageHeader::Size{be16(b.data() + i + 5), be16(b.data() + i + 3)};

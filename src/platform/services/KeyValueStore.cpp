@@ -25,7 +25,8 @@ bool validStore(const nlohmann::json& doc) {
 }
 }  // namespace
 
-KeyValueStore::KeyValueStore(fs::path file) : file_(std::move(file)), data_(std::make_unique<Data>()) {
+KeyValueStore::KeyValueStore(fs::path file)
+    : file_(std::move(file)), data_(std::make_unique<Data>()) {
     std::error_code ec;
     if (!fs::exists(file_, ec)) return;
     std::ifstream in(file_, std::ios::binary);
@@ -58,7 +59,8 @@ float KeyValueStore::getFloat(std::string_view key, float fallback) const {
 
 std::string KeyValueStore::getString(std::string_view key, std::string_view fallback) const {
     auto it = data_->values.find(key);
-    return it != data_->values.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+    return it != data_->values.end() && it->is_string() ? it->get<std::string>()
+                                                        : std::string(fallback);
 }
 
 void KeyValueStore::setInt(std::string_view key, int value) {

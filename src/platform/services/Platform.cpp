@@ -24,7 +24,8 @@ Platform::Parts::~Parts() = default;
 namespace {
 
 // The parts every kind of platform builds the same way.
-Platform::Parts commonParts(Settings settings, const fs::path& assetsDir, std::optional<fs::path> dataDir) {
+Platform::Parts commonParts(Settings settings, const fs::path& assetsDir,
+                            std::optional<fs::path> dataDir) {
     Platform::Parts p;
     p.settings = std::move(settings);
     p.dataFolder = std::make_unique<DataFolder>(std::move(dataDir));
@@ -37,11 +38,12 @@ Platform::Parts commonParts(Settings settings, const fs::path& assetsDir, std::o
 }  // namespace
 
 Platform::Parts Platform::desktopParts(const PlatformOptions& options) {
-    Parts p = commonParts(Settings::load(options.assetsDir, options.settingsOverride), options.assetsDir,
-                          options.dataDir);
+    Parts p = commonParts(Settings::load(options.assetsDir, options.settingsOverride),
+                          options.assetsDir, options.dataDir);
     p.language = DeviceLanguage::detect(options.language);
     p.urlOpener = std::make_unique<UrlOpener>();
-    p.android = std::make_unique<DesktopAndroidBridge>(p.settings.installedPackages, options.haptics);
+    p.android =
+        std::make_unique<DesktopAndroidBridge>(p.settings.installedPackages, options.haptics);
     // file:// is allowed here only because a setting names the source.
     p.remoteConfig = std::make_unique<DesktopRemoteConfig>(
         p.settings.remoteConfigSource, [http = p.http.get()](const std::string& url) {
@@ -50,7 +52,8 @@ Platform::Parts Platform::desktopParts(const PlatformOptions& options) {
             HttpResponse r = http->fetch(url, o);
             return DesktopRemoteConfig::Fetched{r.text(), r.error};
         });
-    p.analytics = std::make_unique<FileAnalytics>([folder = p.dataFolder.get()] { return folder->path(); });
+    p.analytics =
+        std::make_unique<FileAnalytics>([folder = p.dataFolder.get()] { return folder->path(); });
     Log::info("platform: data folder {}, language {}", p.dataFolder->location().string(),
               DeviceLanguage::name(p.language));
     return p;
@@ -69,8 +72,8 @@ Platform::Parts Platform::testParts(const fs::path& assetsDir, const fs::path& d
 Platform::Platform(const PlatformOptions& options) : Platform(desktopParts(options)) {}
 
 Platform::Platform(Parts parts) : parts_(std::move(parts)) {
-    if (!parts_.dataFolder || !parts_.store || !parts_.resources || !parts_.http || !parts_.urlOpener ||
-        !parts_.android || !parts_.remoteConfig || !parts_.analytics) {
+    if (!parts_.dataFolder || !parts_.store || !parts_.resources || !parts_.http ||
+        !parts_.urlOpener || !parts_.android || !parts_.remoteConfig || !parts_.analytics) {
         throw std::invalid_argument("Platform: every part is required");
     }
 }

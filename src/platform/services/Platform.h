@@ -49,7 +49,8 @@ public:
     /// For tests: settings from `assetsDir`, store and data folder in `dataDir`, a real HTTP
     /// client, English, and test doubles for the Android bridge (FakeAndroidBridge), remote
     /// configuration (FakeRemoteConfig) and analytics (FakeAnalytics). The URL opener only logs.
-    static Parts testParts(const std::filesystem::path& assetsDir, const std::filesystem::path& dataDir);
+    static Parts testParts(const std::filesystem::path& assetsDir,
+                           const std::filesystem::path& dataDir);
 
     explicit Platform(const PlatformOptions& options);
     explicit Platform(Parts parts);

@@ -11,12 +11,17 @@ const std::vector<std::string_view>& Resources::extensions(Kind kind) {
     static const std::vector<std::string_view> text{".txt", ".xml", ".json"};
     static const std::vector<std::string_view> audio{".wav", ".ogg", ".flac"};
     static const std::vector<std::string_view> image{".png"};
-    static const std::vector<std::string_view> any{".txt", ".xml", ".json", ".wav", ".ogg", ".flac", ".png"};
+    static const std::vector<std::string_view> any{".txt", ".xml",  ".json", ".wav",
+                                                   ".ogg", ".flac", ".png"};
     switch (kind) {
-        case Kind::Text: return text;
-        case Kind::Audio: return audio;
-        case Kind::Image: return image;
-        case Kind::Any: break;
+        case Kind::Text:
+            return text;
+        case Kind::Audio:
+            return audio;
+        case Kind::Image:
+            return image;
+        case Kind::Any:
+            break;
     }
     return any;
 }
@@ -43,7 +48,8 @@ std::optional<std::string> Resources::readText(std::string_view path) const {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::optional<std::vector<std::uint8_t>> Resources::readBytes(std::string_view path, Kind kind) const {
+std::optional<std::vector<std::uint8_t>> Resources::readBytes(std::string_view path,
+                                                              Kind kind) const {
     auto file = resolve(path, kind);
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);

@@ -16,10 +16,14 @@ public:
     explicit Resources(std::filesystem::path assetsDir);
 
     /// The file for a resource path, or nullopt when none of the kind's extensions exists.
-    std::optional<std::filesystem::path> resolve(std::string_view path, Kind kind = Kind::Any) const;
-    bool exists(std::string_view path, Kind kind = Kind::Any) const { return resolve(path, kind).has_value(); }
+    std::optional<std::filesystem::path> resolve(std::string_view path,
+                                                 Kind kind = Kind::Any) const;
+    bool exists(std::string_view path, Kind kind = Kind::Any) const {
+        return resolve(path, kind).has_value();
+    }
     std::optional<std::string> readText(std::string_view path) const;
-    std::optional<std::vector<std::uint8_t>> readBytes(std::string_view path, Kind kind = Kind::Any) const;
+    std::optional<std::vector<std::uint8_t>> readBytes(std::string_view path,
+                                                       Kind kind = Kind::Any) const;
 
     const std::filesystem::path& folder() const { return dir_; }
     /// Known extensions of a kind, in the order they are tried (Any: text, audio, image).

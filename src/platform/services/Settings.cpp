@@ -44,7 +44,8 @@ const json* lookup(const json& doc, const std::string& dotted) {
     std::size_t start = 0;
     while (true) {
         std::size_t dot = dotted.find('.', start);
-        std::string part = dotted.substr(start, dot == std::string::npos ? dotted.npos : dot - start);
+        std::string part =
+            dotted.substr(start, dot == std::string::npos ? dotted.npos : dot - start);
         if (!node->is_object()) return nullptr;
         auto it = node->find(part);
         if (it == node->end()) return nullptr;
@@ -55,8 +56,8 @@ const json* lookup(const json& doc, const std::string& dotted) {
 }
 
 // Every leaf of the override must be a known key: a typo must not silently do nothing.
-void checkKnown(const json& node, const std::string& prefix, const std::map<std::string, int>& known,
-                const fs::path& file) {
+void checkKnown(const json& node, const std::string& prefix,
+                const std::map<std::string, int>& known, const fs::path& file) {
     for (auto it = node.begin(); it != node.end(); ++it) {
         std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
         if (known.count(key)) continue;
@@ -79,8 +80,10 @@ std::string asUrl(const Source& s, const std::string& key, bool allowFile) {
     std::string url = asString(s, key);
     bool ok = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 ||
               (allowFile && url.rfind("file://", 0) == 0);
-    if (!ok) fail(*s.file, key, allowFile ? "must be an http://, https:// or file:// address"
-                                          : "must be an http:// or https:// address");
+    if (!ok)
+        fail(*s.file, key,
+             allowFile ? "must be an http://, https:// or file:// address"
+                       : "must be an http:// or https:// address");
     return url;
 }
 
@@ -90,29 +93,38 @@ Settings Settings::load(const fs::path& assetsDir, const std::optional<fs::path>
     using Apply = std::function<void(Settings&, const Source&, const std::string&)>;
     const std::vector<std::pair<std::string, Apply>> schema = {
         {"publisher.server_base_url",
-         [](Settings& s, const Source& v, const std::string& k) { s.serverBaseUrl = asUrl(v, k, false); }},
+         [](Settings& s, const Source& v, const std::string& k) {
+             s.serverBaseUrl = asUrl(v, k, false);
+         }},
         {"publisher.privacy_policy_path",
          [](Settings& s, const Source& v, const std::string& k) {
              s.privacyPolicyPath = asString(v, k);
-             if (s.privacyPolicyPath.empty() || s.privacyPolicyPath[0] != '/') fail(*v.file, k, "must start with '/'");
+             if (s.privacyPolicyPath.empty() || s.privacyPolicyPath[0] != '/')
+                 fail(*v.file, k, "must start with '/'");
          }},
         {"publisher.store_web_address",
-         [](Settings& s, const Source& v, const std::string& k) { s.storeWebAddress = asUrl(v, k, false); }},
+         [](Settings& s, const Source& v, const std::string& k) {
+             s.storeWebAddress = asUrl(v, k, false);
+         }},
         {"publisher.shared_document_link",
-         [](Settings& s, const Source& v, const std::string& k) { s.sharedDocumentLink = asUrl(v, k, false); }},
-        {"probe.address",
-         [](Settings& s, const Source& v, const std::string& k) { s.probeAddress = asUrl(v, k, false); }},
+         [](Settings& s, const Source& v, const std::string& k) {
+             s.sharedDocumentLink = asUrl(v, k, false);
+         }},
+        {"probe.address", [](Settings& s, const Source& v,
+                             const std::string& k) { s.probeAddress = asUrl(v, k, false); }},
         {"probe.marker",
          [](Settings& s, const Source& v, const std::string& k) {
              s.probeMarker = asString(v, k);
              if (s.probeMarker.empty()) fail(*v.file, k, "must not be empty");
          }},
-        {"ads.app_id", [](Settings& s, const Source& v, const std::string& k) { s.adAppId = asString(v, k); }},
-        {"ads.interstitial_id",
-         [](Settings& s, const Source& v, const std::string& k) { s.adInterstitialId = asString(v, k); }},
-        {"ads.banner_id", [](Settings& s, const Source& v, const std::string& k) { s.adBannerId = asString(v, k); }},
-        {"ads.rewarded_id",
-         [](Settings& s, const Source& v, const std::string& k) { s.adRewardedId = asString(v, k); }},
+        {"ads.app_id",
+         [](Settings& s, const Source& v, const std::string& k) { s.adAppId = asString(v, k); }},
+        {"ads.interstitial_id", [](Settings& s, const Source& v,
+                                   const std::string& k) { s.adInterstitialId = asString(v, k); }},
+        {"ads.banner_id",
+         [](Settings& s, const Source& v, const std::string& k) { s.adBannerId = asString(v, k); }},
+        {"ads.rewarded_id", [](Settings& s, const Source& v,
+                               const std::string& k) { s.adRewardedId = asString(v, k); }},
         {"ads.desktop_load_delay",
          [](Settings& s, const Source& v, const std::string& k) {
              if (!v.value->is_number() || v.value->get<double>() < 0)
@@ -136,7 +148,9 @@ Settings Settings::load(const fs::path& assetsDir, const std::optional<fs::path>
              }
          }},
         {"remote_config.source",
-         [](Settings& s, const Source& v, const std::string& k) { s.remoteConfigSource = asUrl(v, k, true); }},
+         [](Settings& s, const Source& v, const std::string& k) {
+             s.remoteConfigSource = asUrl(v, k, true);
+         }},
         {"android.installed_packages",
          [](Settings& s, const Source& v, const std::string& k) {
              const json& a = *v.value;

@@ -21,8 +21,8 @@ struct Settings {
     static constexpr std::size_t kHiddenSequenceLength = 7;
 
     // publisher.*
-    std::string serverBaseUrl;       // http(s), no trailing slash needed
-    std::string privacyPolicyPath;   // appended to serverBaseUrl
+    std::string serverBaseUrl;      // http(s), no trailing slash needed
+    std::string privacyPolicyPath;  // appended to serverBaseUrl
     std::string storeWebAddress;
     std::string sharedDocumentLink;
     // probe.*
@@ -33,7 +33,7 @@ struct Settings {
     std::string adInterstitialId;
     std::string adBannerId;
     std::string adRewardedId;
-    float adDesktopLoadDelay = 0;    // seconds
+    float adDesktopLoadDelay = 0;  // seconds
     bool adFailEveryLoad = false;
     // parental_gate.*: keypad digits, in the order they are typed
     std::array<int, kHiddenSequenceLength> hiddenKeySequence{};

@@ -2,19 +2,20 @@
 
 #include "platform/core/Log.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
 
 extern char** environ;
 
 namespace {
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), s.begin(),
-                      [](char want, char got) { return std::tolower(static_cast<unsigned char>(got)) == want; });
+           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char want, char got) {
+               return std::tolower(static_cast<unsigned char>(got)) == want;
+           });
 }
 }  // namespace
 
@@ -25,7 +26,8 @@ UrlOpener::~UrlOpener() { reapFinished(); }
 
 bool UrlOpener::isAllowed(std::string_view url) {
     // Control characters never belong in an address and could confuse the program it goes to.
-    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    if (std::any_of(url.begin(), url.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
         return false;
     if (startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")) {
         return url.size() > url.find("//") + 2;  // a host follows
@@ -50,7 +52,8 @@ bool UrlOpener::open(std::string_view url) {
 }
 
 bool UrlOpener::spawn(const std::string& url) {
-    std::vector<char*> argv{const_cast<char*>(program_.c_str()), const_cast<char*>(url.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(program_.c_str()), const_cast<char*>(url.c_str()),
+                            nullptr};
     pid_t pid = 0;
     int err = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv.data(), environ);
     if (err != 0) {

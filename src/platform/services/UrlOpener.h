@@ -2,10 +2,10 @@
 // Opens a web or store address outside the game. Only http:, https: and market: addresses are
 // accepted. On the desktop the address goes to `xdg-open` as its one argument, started
 // directly (never through a shell), so spaces, quotes or ';' in it are inert. Main thread.
+#include <sys/types.h>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 class UrlOpener {

@@ -36,7 +36,9 @@ void Animation::apply(Skeleton& skeleton, float trackTime, bool loop) const {
         const BoneData& setup = bone.data();
         Value v = sample(tl, t);
         switch (tl.property) {
-            case Property::Rotate: bone.rotation = setup.rotation + v.x; break;
+            case Property::Rotate:
+                bone.rotation = setup.rotation + v.x;
+                break;
             case Property::Translate:
                 bone.x = setup.x + v.x;
                 bone.y = setup.y + v.y;

@@ -5,7 +5,8 @@
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     bones_.reserve(data_->bones().size());
     for (const BoneData& bd : data_->bones()) {
-        const Bone* parent = bd.parent >= 0 ? &bones_[static_cast<std::size_t>(bd.parent)] : nullptr;
+        const Bone* parent =
+            bd.parent >= 0 ? &bones_[static_cast<std::size_t>(bd.parent)] : nullptr;
         bones_.emplace_back(bd, parent);
     }
     updateWorldTransform();

@@ -123,7 +123,8 @@ void SkeletonAnimation::pose() {
         try {
             c->apply(*skeleton_);
         } catch (const std::exception& e) {
-            Log::error("{} on '{}' threw in apply: {}", c->typeName(), c->object().path(), e.what());
+            Log::error("{} on '{}' threw in apply: {}", c->typeName(), c->object().path(),
+                       e.what());
         }
     }
     skeleton_->updateWorldTransform();

@@ -20,8 +20,8 @@ void SkeletonConstraint::start() {
 void SkeletonConstraint::onDisable() { unregisterFromSkeleton(); }
 
 void SkeletonConstraint::registerWithSkeleton() {
-    SkeletonAnimation* target = chosen_ ? chosen_.get()
-                                         : object().getComponentInParent<SkeletonAnimation>();
+    SkeletonAnimation* target =
+        chosen_ ? chosen_.get() : object().getComponentInParent<SkeletonAnimation>();
     if (!target) return;
     target->registerConstraint(this);
     registered_ = target;

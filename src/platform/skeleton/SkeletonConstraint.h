@@ -14,7 +14,8 @@ class SkeletonConstraint : public Component {
 public:
     SkeletonConstraint() = default;
     /// A copy keeps the chosen skeleton (remapped into a copied hierarchy) and registers itself.
-    SkeletonConstraint(const SkeletonConstraint& other) : Component(other), chosen_(other.chosen_) {}
+    SkeletonConstraint(const SkeletonConstraint& other)
+        : Component(other), chosen_(other.chosen_) {}
 
     /// Called by the SkeletonAnimation in its update, after posing, in registration order.
     /// It may change bones' local pose; world transforms are recomputed after all constraints

@@ -74,7 +74,8 @@ BoneData readBone(const Reader& r, const json& v, const std::string& path,
     BoneData b;
     b.name = r.string(v, path, "name");
     for (const BoneData& e : earlier) {
-        if (e.name == b.name) r.fail(Reader::join(path, "name"), "duplicate bone \"" + b.name + "\"");
+        if (e.name == b.name)
+            r.fail(Reader::join(path, "name"), "duplicate bone \"" + b.name + "\"");
     }
     if (v.contains("parent")) {
         std::string parent = r.string(v, path, "parent");
@@ -148,8 +149,7 @@ std::vector<Animation::Keyframe> readKeys(const Reader& r, const json& v, const 
 }
 
 std::unique_ptr<Animation> readAnimation(const Reader& r, const std::string& name, const json& v,
-                                         const std::string& path,
-                                         const SkeletonData& skeleton) {
+                                         const std::string& path, const SkeletonData& skeleton) {
     r.expectObject(v, path);
     r.onlyKeys(v, path, {"duration", "bones"});
     std::vector<Animation::Timeline> timelines;
@@ -255,8 +255,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text, s
         r.expectObject(*anims, "animations");
         // nlohmann's object iterates in key order, so animations_ comes out sorted by name.
         for (auto it = anims->begin(); it != anims->end(); ++it) {
-            data->animations_.push_back(readAnimation(
-                r, it.key(), it.value(), Reader::join("animations", it.key()), *data));
+            data->animations_.push_back(readAnimation(r, it.key(), it.value(),
+                                                      Reader::join("animations", it.key()), *data));
         }
     }
     return data;
@@ -277,10 +277,9 @@ int SkeletonData::findSlot(std::string_view name) const {
 }
 
 const Animation* SkeletonData::findAnimation(std::string_view name) const {
-    auto it = std::lower_bound(animations_.begin(), animations_.end(), name,
-                               [](const std::unique_ptr<Animation>& a, std::string_view n) {
-                                   return a->name() < n;
-                               });
+    auto it = std::lower_bound(
+        animations_.begin(), animations_.end(), name,
+        [](const std::unique_ptr<Animation>& a, std::string_view n) { return a->name() < n; });
     return it != animations_.end() && (*it)->name() == name ? it->get() : nullptr;
 }
 

@@ -18,7 +18,8 @@
 //         "image": "parts/arm.png",  required; sprite path relative to this file's folder
 //         "x": 0, "y": 0, "rotation": 0,          placement in the bone's space
 //         "width": 0.5, "height": 2,              required, > 0
-//         "pivotX": 0.5, "pivotY": 0.5 } }        image point placed at (x, y); 0..1 from bottom left
+//         "pivotX": 0.5, "pivotY": 0.5 } }        image point placed at (x, y); 0..1 from bottom
+//         left
 //   ],
 //   "animations": {                  optional; keyed by animation name
 //     "wave": {

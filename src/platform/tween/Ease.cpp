@@ -8,19 +8,11 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBack = 1.70158f;
 
-float linear(float t) {
-    return t;
-}
+float linear(float t) { return t; }
 
-float inSine(float t) {
-    return 1.f - std::cos(t * kPi / 2.f);
-}
-float outSine(float t) {
-    return std::sin(t * kPi / 2.f);
-}
-float inOutSine(float t) {
-    return -(std::cos(kPi * t) - 1.f) / 2.f;
-}
+float inSine(float t) { return 1.f - std::cos(t * kPi / 2.f); }
+float outSine(float t) { return std::sin(t * kPi / 2.f); }
+float inOutSine(float t) { return -(std::cos(kPi * t) - 1.f) / 2.f; }
 
 // Power curves share one shape: in = t^n, out mirrors it, in-out joins the two halves.
 template <int N>
@@ -38,24 +30,16 @@ float inOutPow(float t) {
     return t < 0.5f ? inPow<N>(2.f * t) / 2.f : 1.f - inPow<N>(2.f - 2.f * t) / 2.f;
 }
 
-float inExpo(float t) {
-    return t <= 0.f ? 0.f : std::exp2(10.f * t - 10.f);
-}
-float outExpo(float t) {
-    return t >= 1.f ? 1.f : 1.f - std::exp2(-10.f * t);
-}
+float inExpo(float t) { return t <= 0.f ? 0.f : std::exp2(10.f * t - 10.f); }
+float outExpo(float t) { return t >= 1.f ? 1.f : 1.f - std::exp2(-10.f * t); }
 float inOutExpo(float t) {
     if (t <= 0.f) return 0.f;
     if (t >= 1.f) return 1.f;
     return t < 0.5f ? std::exp2(20.f * t - 10.f) / 2.f : (2.f - std::exp2(-20.f * t + 10.f)) / 2.f;
 }
 
-float inCirc(float t) {
-    return 1.f - std::sqrt(1.f - t * t);
-}
-float outCirc(float t) {
-    return std::sqrt(1.f - (t - 1.f) * (t - 1.f));
-}
+float inCirc(float t) { return 1.f - std::sqrt(1.f - t * t); }
+float outCirc(float t) { return std::sqrt(1.f - (t - 1.f) * (t - 1.f)); }
 float inOutCirc(float t) {
     return t < 0.5f ? (1.f - std::sqrt(1.f - 4.f * t * t)) / 2.f
                     : (std::sqrt(1.f - (2.f - 2.f * t) * (2.f - 2.f * t)) + 1.f) / 2.f;
@@ -77,9 +61,7 @@ float inOutElastic(float t) {
                     : (std::exp2(-20.f * t + 10.f) * s) / 2.f + 1.f;
 }
 
-float inBack(float t) {
-    return (kBack + 1.f) * t * t * t - kBack * t * t;
-}
+float inBack(float t) { return (kBack + 1.f) * t * t * t - kBack * t * t; }
 float outBack(float t) {
     const float u = t - 1.f;
     return 1.f + (kBack + 1.f) * u * u * u + kBack * u * u;
@@ -105,9 +87,7 @@ float outBounce(float t) {
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
-float inBounce(float t) {
-    return 1.f - outBounce(1.f - t);
-}
+float inBounce(float t) { return 1.f - outBounce(1.f - t); }
 float inOutBounce(float t) {
     return t < 0.5f ? (1.f - outBounce(1.f - 2.f * t)) / 2.f
                     : (1.f + outBounce(2.f * t - 1.f)) / 2.f;

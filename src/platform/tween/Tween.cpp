@@ -124,9 +124,7 @@ Tween& Tween::target(const Component* c) {
     return *this;
 }
 
-bool Tween::isActive() const {
-    return slotOf(*this) != nullptr;
-}
+bool Tween::isActive() const { return slotOf(*this) != nullptr; }
 
 bool Tween::isPlaying() const {
     const TweenSlot* s = slotOf(*this);

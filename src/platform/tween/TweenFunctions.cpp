@@ -8,9 +8,7 @@
 #include <cmath>
 
 namespace {
-Vec4 vec4Of(const Color& c) {
-    return {c.r, c.g, c.b, c.a};
-}
+Vec4 vec4Of(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 TweenSlot* make(Tween& out, TweenKind kind, const TweenTarget& target, float duration,
                 const Vec4& end, std::int8_t axis = -1) {

@@ -23,9 +23,7 @@ std::uint32_t engineFrame() {
     return Engine::exists() ? static_cast<std::uint32_t>(Engine::current().clock().frameCount) : 0;
 }
 
-float progressOf(const TweenSlot& s) {
-    return s.duration > 0.f ? s.time / s.duration : 1.f;
-}
+float progressOf(const TweenSlot& s) { return s.duration > 0.f ? s.time / s.duration : 1.f; }
 }  // namespace
 
 TweenManager::TweenManager() = default;
@@ -45,9 +43,7 @@ TweenManager& TweenManager::current() {
         "no TweenManager: add one with engine.addSystem(std::make_unique<TweenManager>())");
 }
 
-void TweenManager::afterSequences() {
-    update(Engine::current().clock());
-}
+void TweenManager::afterSequences() { update(Engine::current().clock()); }
 
 void TweenManager::update(const Clock& clock) {
     clock_ = &clock;

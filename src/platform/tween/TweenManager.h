@@ -104,6 +104,6 @@ private:
     std::vector<std::uint32_t> pending_;  // made since the last pass
     std::vector<std::uint32_t> free_;
     std::unordered_map<std::string, std::int64_t, StringHash, std::equal_to<>> ids_;
-    std::uint32_t frame_ = 0;        // clock frame of the running pass
+    std::uint32_t frame_ = 0;       // clock frame of the running pass
     const Clock* clock_ = nullptr;  // the owning engine's clock, once find() or update() saw it
 };

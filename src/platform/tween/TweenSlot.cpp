@@ -7,20 +7,12 @@
 #include <type_traits>
 
 namespace {
-Transform& transformOf(void* target) {
-    return static_cast<Object*>(target)->transform();
-}
+Transform& transformOf(void* target) { return static_cast<Object*>(target)->transform(); }
 
-Vec4 fromColor(const Color& c) {
-    return {c.r, c.g, c.b, c.a};
-}
+Vec4 fromColor(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-Quat quatOf(const Vec4& v) {
-    return Quat(v.w, v.x, v.y, v.z);
-}
-Vec4 vecOf(const Quat& q) {
-    return {q.x, q.y, q.z, q.w};
-}
+Quat quatOf(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
+Vec4 vecOf(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 
 // The difference b - a moved into (-180, 180].
 float shortestTurn(float a, float b) {

@@ -57,9 +57,7 @@ float Canvas::scaleFactor() const {
     return std::exp2(logWidth + (logHeight - logWidth) * match_);
 }
 
-Vec2 Canvas::size() const {
-    return Vec2(Engine::current().screenSize()) / scaleFactor();
-}
+Vec2 Canvas::size() const { return Vec2(Engine::current().screenSize()) / scaleFactor(); }
 
 void Canvas::place() {
     const float scale = scaleFactor();

@@ -15,7 +15,7 @@
 class UIGraphic;
 
 class Canvas : public UIRect {
-  public:
+public:
     Vec2 referenceResolution() const { return referenceResolution_; }
     void setReferenceResolution(Vec2 r);
     /// 0 matches the width, 1 the height.
@@ -37,12 +37,12 @@ class Canvas : public UIRect {
 
     void describe(nlohmann::json& out) const override;
 
-  protected:
+protected:
     void place() override;
     void onEnable() override;
     void onDisable() override;
 
-  private:
+private:
     Vec2 referenceResolution_{1280.f, 720.f};
     float match_ = 0.f;
     int sortOrder_ = 0;

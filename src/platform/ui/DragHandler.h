@@ -7,7 +7,7 @@
 #include "platform/ui/PointerEvent.h"
 
 class DragHandler {
-  public:
+public:
     virtual ~DragHandler() = default;
     virtual void onBeginDrag(const PointerEvent& /*e*/) {}
     virtual void onDrag(const PointerEvent& /*e*/) {}

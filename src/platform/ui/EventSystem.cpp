@@ -140,9 +140,7 @@ void EventSystem::addCanvas(Canvas& canvas) {
     }
 }
 
-void EventSystem::removeCanvas(Canvas& canvas) {
-    std::erase(canvases_, Ref<Canvas>(&canvas));
-}
+void EventSystem::removeCanvas(Canvas& canvas) { std::erase(canvases_, Ref<Canvas>(&canvas)); }
 
 std::vector<Canvas*> EventSystem::canvases() const {
     std::vector<Canvas*> out;
@@ -173,9 +171,7 @@ std::vector<UIGraphic*> EventSystem::raycastAll(Vec2 screenPoint) const {
     return hits;
 }
 
-bool EventSystem::isPointerOverUI() const {
-    return !raycastAll(pointerPosition()).empty();
-}
+bool EventSystem::isPointerOverUI() const { return !raycastAll(pointerPosition()).empty(); }
 
 Vec2 EventSystem::pointerPosition() const {
     const Input& input = Engine::current().input();

@@ -26,7 +26,7 @@ class RenderContext;
 class UIGraphic;
 
 class EventSystem : public EngineSystem {
-  public:
+public:
     /// Pixels the pointer must move from where it went down before a drag begins.
     static constexpr float kDefaultDragThreshold = 10.f;
 
@@ -64,7 +64,7 @@ class EventSystem : public EngineSystem {
 
     void earlyUpdate() override;
 
-  private:
+private:
     struct Sample {
         bool present = false;   // there is a pointer at all this frame
         bool pressed = false;   // went down this frame

@@ -12,7 +12,7 @@
 #include "platform/ui/PointerEvent.h"
 
 class PointerHandler {
-  public:
+public:
     virtual ~PointerHandler() = default;
     virtual void onPointerDown(const PointerEvent& /*e*/) {}
     virtual void onPointerUp(const PointerEvent& /*e*/) {}

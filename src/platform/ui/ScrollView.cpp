@@ -101,9 +101,7 @@ void ScrollView::onDrag(const PointerEvent& e) {
     setContentPosition(current * (Vec2(1.f) - axes()) + (contentStart_ + moved) * axes());
 }
 
-void ScrollView::onEndDrag(const PointerEvent&) {
-    dragging_ = false;
-}
+void ScrollView::onEndDrag(const PointerEvent&) { dragging_ = false; }
 
 void ScrollView::lateUpdate() {
     if (!content_) return;

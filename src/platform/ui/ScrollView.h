@@ -18,7 +18,7 @@
 class UIRect;
 
 class ScrollView : public Component, public DragHandler {
-  public:
+public:
     enum class MovementType { Clamped, Unrestricted };
 
     UIRect* content() const { return content_.get(); }
@@ -49,12 +49,12 @@ class ScrollView : public Component, public DragHandler {
     void onDrag(const PointerEvent& e) override;
     void onEndDrag(const PointerEvent& e) override;
 
-  protected:
+protected:
     void awake() override;
     void onDisable() override;
     void lateUpdate() override;
 
-  private:
+private:
     Vec2 toView(Vec2 screenPoint) const;
     /// The content's box in the view's local space.
     Rect contentBounds() const;

@@ -45,9 +45,7 @@ void UIButton::onPointerExit(const PointerEvent&) {
     applyTint();
 }
 
-void UIButton::onEnable() {
-    applyTint();
-}
+void UIButton::onEnable() { applyTint(); }
 
 void UIButton::onDisable() {
     pressed_ = hovered_ = false;

@@ -12,7 +12,7 @@
 class UIGraphic;
 
 class UIButton : public Component, public PointerHandler {
-  public:
+public:
     /// The click actions, run in the order they were added.
     SceneEvent& onClick() { return onClick_; }
 
@@ -41,11 +41,11 @@ class UIButton : public Component, public PointerHandler {
 
     void describe(nlohmann::json& out) const override;
 
-  protected:
+protected:
     void onEnable() override;
     void onDisable() override;
 
-  private:
+private:
     void applyTint();
 
     SceneEvent onClick_;

@@ -13,7 +13,7 @@ class RenderContext;
 class UIRect;
 
 class UIGraphic : public Component, public HasColor {
-  public:
+public:
     Color color() const override { return color_; }
     void setColor(const Color& c) override { color_ = c; }
     Color tint() const { return tint_; }
@@ -30,10 +30,10 @@ class UIGraphic : public Component, public HasColor {
     /// pass for active, enabled graphics only; must not create or destroy objects.
     virtual void draw(RenderContext& context) = 0;
 
-  protected:
+protected:
     void awake() override;
 
-  private:
+private:
     Color color_;
     Color tint_;
     bool raycastTarget_ = true;

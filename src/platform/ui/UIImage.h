@@ -8,7 +8,7 @@
 class Sprite;
 
 class UIImage : public UIGraphic {
-  public:
+public:
     UIImage() = default;
     explicit UIImage(std::shared_ptr<Sprite> sprite) : sprite_(std::move(sprite)) {}
 
@@ -17,6 +17,6 @@ class UIImage : public UIGraphic {
 
     void draw(RenderContext& context) override;
 
-  private:
+private:
     std::shared_ptr<Sprite> sprite_;
 };

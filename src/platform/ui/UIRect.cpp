@@ -62,9 +62,7 @@ void UIRect::setSize(Vec2 s) {
     setSizeDelta(s - parentSize * (anchorMax_ - anchorMin_));
 }
 
-Vec2 UIRect::anchoredPosition() const {
-    return Vec2(transform().localPosition()) - reference_;
-}
+Vec2 UIRect::anchoredPosition() const { return Vec2(transform().localPosition()) - reference_; }
 
 void UIRect::setAnchoredPosition(Vec2 p) {
     place();
@@ -101,9 +99,7 @@ UIRect* UIRect::parentRect() const {
     return parent ? parent->getComponent<UIRect>() : nullptr;
 }
 
-Canvas* UIRect::canvas() const {
-    return object().getComponentInParent<Canvas>();
-}
+Canvas* UIRect::canvas() const { return object().getComponentInParent<Canvas>(); }
 
 void UIRect::layout() {
     place();

@@ -24,7 +24,7 @@
 class Canvas;
 
 class UIRect : public Component {
-  public:
+public:
     /// A new active object with a UIRect under parent (a canvas or another element).
     static UIRect* create(std::string name, Object* parent);
 
@@ -67,11 +67,11 @@ class UIRect : public Component {
 
     void describe(nlohmann::json& out) const override;
 
-  protected:
+protected:
     /// Moves the local position with the anchor reference point (a Canvas places itself instead).
     virtual void place();
 
-  private:
+private:
     Vec2 anchorReference() const;
 
     Vec2 anchorMin_{0.5f};

@@ -42,9 +42,7 @@ const UIText::Block& UIText::block() const {
     return block_;
 }
 
-Vec2 UIText::preferredSize() const {
-    return block().size;
-}
+Vec2 UIText::preferredSize() const { return block().size; }
 
 void UIText::draw(RenderContext& context) {
     const UIRect* r = rect();

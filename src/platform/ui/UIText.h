@@ -17,7 +17,7 @@
 class Texture;
 
 class UIText : public UIGraphic {
-  public:
+public:
     using HorizontalAlign = Font::Align;
     enum class VerticalAlign { Top, Middle, Bottom };
 
@@ -48,7 +48,7 @@ class UIText : public UIGraphic {
     void draw(RenderContext& context) override;
     void describe(nlohmann::json& out) const override;
 
-  private:
+private:
     struct Key {
         std::string text, fontPath;
         int pixelSize = 0, wrapPixels = 0;

@@ -25,7 +25,7 @@ namespace {
 // Where the demo puts things (world units of its camera, 100 pixels per unit, 1280 x 720).
 constexpr Vec2 kPresent{1.8f, -2.4f};
 constexpr Vec2 kTreeTrunk{-4.2f, -2.8f};
-constexpr Vec2 kSoundButton{4.76f, -3.12f};  // screen pixel (1116, 48)
+constexpr Vec2 kSoundButton{4.76f, -3.12f};          // screen pixel (1116, 48)
 constexpr float kCrateRestY = -1.6f + 0.32f + 0.4f;  // block centre + half block + half crate
 
 const nlohmann::json& named(const nlohmann::json& dump, const std::string& name) {
@@ -48,8 +48,8 @@ TEST(DemoRun, TapsTintThePickedSpriteOnlyAndTheCrateComesToRestOnTheBlock) {
     fs::create_directories(dir);
     // The tree, then the present (the tree gets its colour back), then the button over the
     // world: a press on the user interface picks nothing, so the present stays tinted.
-    std::ofstream(dir / "taps.txt") << tapLines(1.0, kTreeTrunk) << tapLines(2.0, kPresent)
-                                    << tapLines(2.5, kSoundButton);
+    std::ofstream(dir / "taps.txt")
+        << tapLines(1.0, kTreeTrunk) << tapLines(2.0, kPresent) << tapLines(2.5, kSoundButton);
     const RunOutcome run = runBramblecove({"--demo", "--headless", "--seconds", "3", "--input",
                                            "taps.txt", "--dump-scene", "scene.json"},
                                           dir);

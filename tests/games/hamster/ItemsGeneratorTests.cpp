@@ -16,7 +16,7 @@
 namespace {
 
 class ItemsGeneratorTest : public GameTest {
-  protected:
+protected:
     void SetUp() override {
         GameTest::SetUp();
         ItemsGenerator::wichSide = 0;

@@ -22,7 +22,7 @@ constexpr int kScreen = 3;
 
 /// The insect game opened from the hub, played by tapping creatures where they are.
 class InsectsTest : public GameTest {
-  protected:
+protected:
     void SetUp() override {
         GameTest::SetUp();
         loadPlayScene();

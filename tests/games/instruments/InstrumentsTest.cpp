@@ -23,7 +23,7 @@ const float kIconOffset[3] = {0.85f, 0.f, -0.35f};
 const char* const kIdle[3] = {"idle-guitar", "idle-maracas", "idle-drum"};
 
 class InstrumentsTest : public GameTest {
-  protected:
+protected:
     void open(std::uint64_t seed = 1) {
         Random::seed(seed);
         PlaySceneOptions options;
@@ -224,7 +224,7 @@ TEST_F(InstrumentsTest, ASecondHitKeepsThePoseRunningButRestartsTheSoundAndTheBo
 }
 
 class InstrumentKeyTest : public InstrumentsTest {
-  protected:
+protected:
     void SetUp() override {
         InstrumentsTest::SetUp();
         open();

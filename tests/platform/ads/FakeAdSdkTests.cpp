@@ -8,9 +8,7 @@
 
 namespace {
 
-AdRequest childRequest() {
-    return AdRequest::Builder().tagForChildDirectedTreatment(true).build();
-}
+AdRequest childRequest() { return AdRequest::Builder().tagForChildDirectedTreatment(true).build(); }
 
 TEST(FakeAdSdk, InterstitialLoadShowCloseIsScriptedAndRecorded) {
     FakeAdSdk sdk;

@@ -16,9 +16,11 @@ TEST(FileAnalytics, EachEventIsOneJsonLineWithNameAndParametersOnly) {
 
     std::istringstream lines(TempDir::read(dir / "analytics.jsonl"));
     std::vector<nlohmann::json> events;
-    for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(lines, line);)
+        events.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0], nlohmann::json::parse(R"({"event": "velmoraAds", "params": {"moreApps": "hamsters"}})"));
+    EXPECT_EQ(events[0], nlohmann::json::parse(
+                             R"({"event": "velmoraAds", "params": {"moreApps": "hamsters"}})"));
     EXPECT_EQ(events[1]["params"]["step"], "línea \"dos\"\n");
     EXPECT_EQ(events[2]["params"], nlohmann::json::object());
     for (auto& e : events) EXPECT_EQ(e.size(), 2u);  // nothing about the device or the child
@@ -30,13 +32,15 @@ TEST(FileAnalytics, EventsFromManyThreadsNeverInterleave) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 50; ++i) analytics.logEvent("e", {{"v", std::string(200, char('a' + t))}});
+            for (int i = 0; i < 50; ++i)
+                analytics.logEvent("e", {{"v", std::string(200, char('a' + t))}});
         });
     }
     for (auto& t : threads) t.join();
     std::istringstream lines(TempDir::read(dir / "analytics.jsonl"));
     int count = 0;
-    for (std::string line; std::getline(lines, line); ++count) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
     EXPECT_EQ(count, 200);
 }
 

@@ -72,7 +72,8 @@ TEST(FakeAndroidBridge, RecordsVibrationsAndHoldsRunnablesForTheTest) {
     FakeAndroidBridge bridge;
     bridge.activity().installedPackages = {"com.velmora.x"};
     auto activity = bridge.currentActivity();
-    EXPECT_EQ(activity->getPackageManager().getInstalledPackages(0)[0].packageName, "com.velmora.x");
+    EXPECT_EQ(activity->getPackageManager().getInstalledPackages(0)[0].packageName,
+              "com.velmora.x");
     activity->getSystemService("vibrator")->vibrate(25);
     EXPECT_EQ(bridge.activity().vibrations, std::vector<std::int64_t>{25});
 

@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 namespace {
 using Outcome = RunOutcome;
 
-Outcome run(std::vector<std::string> args, const fs::path& cwd) { return runBramblecove(std::move(args), cwd); }
+Outcome run(std::vector<std::string> args, const fs::path& cwd) {
+    return runBramblecove(std::move(args), cwd);
+}
 
 class RunTest : public ::testing::Test {
 protected:

@@ -60,10 +60,10 @@ TEST_F(LifecycleTest, HooksRunInFrameOrderAndOnce) {
     Object::destroy(o);
     Object::destroy(o);  // twice is harmless
     step();
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         "r.awake", "r.onEnable", "r.start", "r.update", "r.lateUpdate",
-                         "r.update", "r.lateUpdate", "r.onDisable", "r.onEnable", "r.onDisable",
-                         "r.onDestroy"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"r.awake", "r.onEnable", "r.start", "r.update",
+                                        "r.lateUpdate", "r.update", "r.lateUpdate", "r.onDisable",
+                                        "r.onEnable", "r.onDisable", "r.onDestroy"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {

@@ -12,7 +12,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-DesktopRemoteConfig::Fetcher serving(std::string body, std::string error = {}, std::atomic<int>* calls = nullptr) {
+DesktopRemoteConfig::Fetcher serving(std::string body, std::string error = {},
+                                     std::atomic<int>* calls = nullptr) {
     return [=](const std::string&) {
         if (calls) ++*calls;
         return DesktopRemoteConfig::Fetched{body, error};
@@ -40,7 +41,8 @@ TEST(DesktopRemoteConfig, ContinuationRunsOffTheMainThreadEvenWhenAttachedLate) 
 }
 
 TEST(DesktopRemoteConfig, FetchedValuesShowOnlyAfterActivation) {
-    DesktopRemoteConfig config("http://127.0.0.1/rc.json", serving(R"({"ads_vm_apps": "n.2|m.x", "other": ""})"));
+    DesktopRemoteConfig config("http://127.0.0.1/rc.json",
+                               serving(R"({"ads_vm_apps": "n.2|m.x", "other": ""})"));
     config.setDefaults({{"ads_vm_apps", "n.0|n.1"}, {"only_default", "d"}});
     EXPECT_EQ(config.lastFetchStatus(), RemoteFetchStatus::NoFetchYet);
     auto task = config.fetch(0s);

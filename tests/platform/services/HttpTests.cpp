@@ -20,7 +20,8 @@ namespace {
 
 std::shared_ptr<Download> waitFor(std::shared_ptr<Download> d) {
     auto until = std::chrono::steady_clock::now() + 20s;
-    while (!d->isDone() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(2ms);
+    while (!d->isDone() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(2ms);
     EXPECT_TRUE(d->isDone());
     return d;
 }
@@ -61,33 +62,44 @@ class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& s = server.server;
-        s.Get("/ok", [](const httplib::Request&, httplib::Response& r) { r.set_content("hello", "text/plain"); });
+        s.Get("/ok", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content("hello", "text/plain");
+        });
         s.Get("/missing", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
         s.Get("/broken", [](const httplib::Request&, httplib::Response& r) {
             r.status = 500;
             r.set_content("oops", "text/plain");
         });
         s.Get("/hop", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/ok"); });
-        s.Get("/loop", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
-        s.Get("/to-file", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/hostname"); });
+        s.Get("/loop",
+              [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
+        s.Get("/to-file", [](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect("file:///etc/hostname");
+        });
         s.Get("/big", [](const httplib::Request&, httplib::Response& r) {
             r.set_content(std::string(HttpOptions::kMaxBodyBytes + 1, 'x'), "text/plain");
         });
         s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& r) {
             // No Content-Length: only our own counting can stop it. (Binary, so the server does not
             // compress it.)
-            r.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
-                if (offset > 3 * HttpOptions::kMaxBodyBytes) return false;  // the client hung up long ago
-                std::string block(64 * 1024, 'y');
-                return sink.write(block.data(), block.size());
-            });
+            r.set_chunked_content_provider("application/octet-stream",
+                                           [](size_t offset, httplib::DataSink& sink) {
+                                               if (offset > 3 * HttpOptions::kMaxBodyBytes)
+                                                   return false;  // the client hung up long ago
+                                               std::string block(64 * 1024, 'y');
+                                               return sink.write(block.data(), block.size());
+                                           });
         });
         s.Get("/page", [](const httplib::Request&, httplib::Response& r) {
             r.status = 299;
             r.set_content(std::string(200, 'p'), "text/html");
         });
-        s.Get("/icon-small", [](const httplib::Request&, httplib::Response& r) { r.set_content(png(64, 64), "image/png"); });
-        s.Get("/icon-huge", [](const httplib::Request&, httplib::Response& r) { r.set_content(png(5000, 10), "image/png"); });
+        s.Get("/icon-small", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(png(64, 64), "image/png");
+        });
+        s.Get("/icon-huge", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(png(5000, 10), "image/png");
+        });
         server.start();
     }
 
@@ -185,8 +197,8 @@ TEST(ImageHeader, ReadsPngAndJpegSizes) {
     EXPECT_EQ(size->height, 200u);
 
     // SOI, an APP0 segment to skip, then a baseline frame header of 640x480.
-    const std::vector<std::uint8_t> jpeg{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xC0, 0x00,
-                                         0x11, 0x08, 0x01, 0xE0, 0x02, 0x80, 0x03};
+    const std::vector<std::uint8_t> jpeg{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF,
+                                         0xC0, 0x00, 0x11, 0x08, 0x01, 0xE0, 0x02, 0x80, 0x03};
     size = ImageHeader::size(jpeg);
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 640u);
@@ -227,7 +239,9 @@ class DownloadAwaitTest : public EngineTest {};
 
 TEST_F(DownloadAwaitTest, SequenceResumesOnTheMainThreadAfterTheDownload) {
     LocalServer server;
-    server.server.Get("/policy", [](const httplib::Request&, httplib::Response& r) { r.set_content("policy", "text/plain"); });
+    server.server.Get("/policy", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content("policy", "text/plain");
+    });
     server.start();
     Http http;
     auto* f = Object::create("fetcher")->addComponent<Fetcher>();

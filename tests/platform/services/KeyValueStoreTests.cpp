@@ -49,8 +49,9 @@ TEST(KeyValueStore, CrashBeforeRenameKeepsThePreviousValue) {
     const std::string before = TempDir::read(file);
 
     // A save dies after the new contents are durable in the temporary file but before the rename.
-    EXPECT_THROW(AtomicFile::write(file, R"({"LENGUAGE": 2})", [] { throw std::runtime_error("crash"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        AtomicFile::write(file, R"({"LENGUAGE": 2})", [] { throw std::runtime_error("crash"); }),
+        std::runtime_error);
     EXPECT_EQ(TempDir::read(file), before);
     EXPECT_TRUE(fs::exists(AtomicFile::tempPath(file)));
 
@@ -101,7 +102,8 @@ TEST(DataFolder, OverrideThenXdgThenHomeAndCreatedOnFirstUse) {
     };
     const std::string xdg = (dir / "xdg").string();
     const std::string home = (dir / "home").string();
-    EXPECT_EQ(DataFolder(dir / "explicit", env({{"XDG_DATA_HOME", xdg}})).location(), dir / "explicit");
+    EXPECT_EQ(DataFolder(dir / "explicit", env({{"XDG_DATA_HOME", xdg}})).location(),
+              dir / "explicit");
     EXPECT_EQ(DataFolder(std::nullopt, env({{"XDG_DATA_HOME", xdg}, {"HOME", home}})).location(),
               dir / "xdg" / "bramblecove");
     EXPECT_EQ(DataFolder(std::nullopt, env({{"XDG_DATA_HOME", ""}, {"HOME", home}})).location(),

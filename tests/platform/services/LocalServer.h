@@ -16,7 +16,9 @@ public:
     void start() {
         thread_ = std::thread([this] { server.listen_after_bind(); });
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int port() const { return port_; }
 
     httplib::Server server;

@@ -51,8 +51,9 @@ TEST_F(PlatformTest, GoingToTheBackgroundFlushesAFailedWrite) {
 TEST(PlatformDesktop, WiresSettingsIntoTheBridgeRemoteConfigAndAnalytics) {
     TempDir dir;
     auto source = dir.write("remote.json", R"({"ads_vm_apps": "n.0|m.x"})");
-    auto over = dir.write("over.json", R"({"remote_config": {"source": "file://)" + source.string() +
-                                           R"("}, "android": {"installed_packages": ["com.velmora.a"]}})");
+    auto over =
+        dir.write("over.json", R"({"remote_config": {"source": "file://)" + source.string() +
+                                   R"("}, "android": {"installed_packages": ["com.velmora.a"]}})");
     PlatformOptions o;
     o.assetsDir = BC_TEST_ASSETS;
     o.dataDir = dir / "data";
@@ -73,7 +74,8 @@ TEST(PlatformDesktop, WiresSettingsIntoTheBridgeRemoteConfigAndAnalytics) {
     EXPECT_EQ(p.remoteConfig().getString("ads_vm_apps"), "n.0|m.x");
 
     p.analytics().logEvent("velmoraAds", {{"moreApps", "x"}});
-    EXPECT_EQ(TempDir::read(dir / "data" / "analytics.jsonl"), "{\"event\":\"velmoraAds\",\"params\":{\"moreApps\":\"x\"}}\n");
+    EXPECT_EQ(TempDir::read(dir / "data" / "analytics.jsonl"),
+              "{\"event\":\"velmoraAds\",\"params\":{\"moreApps\":\"x\"}}\n");
 }
 
 TEST(PlatformDesktop, BadSettingsStopTheStartWithTheFileName) {

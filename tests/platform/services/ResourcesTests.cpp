@@ -17,7 +17,8 @@ TEST(Resources, ResolvesByPathWithoutExtensionInKindOrder) {
     EXPECT_EQ(res.readText("Game/multilanguage-text"), "<languages/>");
     EXPECT_TRUE(res.exists("Game/multilanguage-strings", Resources::Kind::Text));
     EXPECT_FALSE(res.exists("Model/multilanguage-strings"));
-    EXPECT_EQ(res.resolve("Game/MultilangSounds/ENG/1", Resources::Kind::Audio), dir / "Game/MultilangSounds/ENG/1.wav");
+    EXPECT_EQ(res.resolve("Game/MultilangSounds/ENG/1", Resources::Kind::Audio),
+              dir / "Game/MultilangSounds/ENG/1.wav");
     EXPECT_FALSE(res.exists("art/icon", Resources::Kind::Audio));
     EXPECT_EQ(res.readBytes("art/icon", Resources::Kind::Image)->size(), 4u);
     EXPECT_EQ(res.resolve("both", Resources::Kind::Image), dir / "both.png");

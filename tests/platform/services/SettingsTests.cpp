@@ -7,10 +7,13 @@
 
 namespace {
 
-std::string shippedSettings() { return TempDir::read(std::filesystem::path(BC_TEST_ASSETS) / "settings.json"); }
+std::string shippedSettings() {
+    return TempDir::read(std::filesystem::path(BC_TEST_ASSETS) / "settings.json");
+}
 
 // The error text of loading, or "" when it loads.
-std::string loadError(const TempDir& dir, const std::optional<std::filesystem::path>& over = std::nullopt) {
+std::string loadError(const TempDir& dir,
+                      const std::optional<std::filesystem::path>& over = std::nullopt) {
     try {
         Settings::load(dir.path(), over);
         return "";
@@ -59,7 +62,8 @@ TEST(Settings, ErrorsNameTheFileAndTheKeyButNeverTheValue) {
         {"wrong type", R"({"ads": {"banner_id": 5}})", "'ads.banner_id'"},
         {"unknown key", R"({"ads": {"baner_id": "x"}})", "'ads.baner_id'"},
         {"unknown section", R"({"extra": 1})", "'extra'"},
-        {"bad scheme", R"({"publisher": {"server_base_url": "ftp://secret-host"}})", "'publisher.server_base_url'"},
+        {"bad scheme", R"({"publisher": {"server_base_url": "ftp://secret-host"}})",
+         "'publisher.server_base_url'"},
         {"short sequence", R"({"parental_gate": {"hidden_key_sequence": [1,2,3]}})",
          "'parental_gate.hidden_key_sequence'"},
         {"not json", "{ads:", "over.json"},

@@ -3,19 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sys/stat.h>
+#include <chrono>
 #include <thread>
 
 using namespace std::chrono_literals;
 
 TEST(UrlOpener, OnlyHttpHttpsAndMarketAddressesAreAllowed) {
-    for (const char* ok : {"http://a.example", "https://play.example/store/apps/details?id=com.velmora.x",
-                           "HTTPS://A.EXAMPLE", "market://details?id=com.velmora.x"}) {
+    for (const char* ok :
+         {"http://a.example", "https://play.example/store/apps/details?id=com.velmora.x",
+          "HTTPS://A.EXAMPLE", "market://details?id=com.velmora.x"}) {
         EXPECT_TRUE(UrlOpener::isAllowed(ok)) << ok;
     }
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "ftp://a.example", "-http://a.example",
-                            " http://a.example", "http://", "market:", "http://a.example\nrm", "", "mailto:a@b"}) {
+    for (const char* bad :
+         {"file:///etc/passwd", "javascript:alert(1)", "ftp://a.example", "-http://a.example",
+          " http://a.example", "http://", "market:", "http://a.example\nrm", "", "mailto:a@b"}) {
         EXPECT_FALSE(UrlOpener::isAllowed(bad)) << bad;
     }
     int launched = 0;
@@ -28,15 +30,19 @@ TEST(UrlOpener, PassesTheAddressAsOneArgumentWithoutAShell) {
     TempDir dir;
     const auto out = dir / "argv.txt";
     // Records its argument count and each argument on its own line, then publishes the file.
-    const auto script = dir.write("record.sh", "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"" +
-                                                   out.string() + ".part\" && mv \"" + out.string() + ".part\" \"" +
-                                                   out.string() + "\"\n");
+    const auto script = dir.write(
+        "record.sh",
+        "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"" +
+            out.string() + ".part\" && mv \"" + out.string() + ".part\" \"" + out.string() +
+            "\"\n");
     ::chmod(script.c_str(), 0755);
-    const std::string evil = "https://a.example/x y?q='1'\";touch " + (dir / "pwned").string() + ";$(id)`id`";
+    const std::string evil =
+        "https://a.example/x y?q='1'\";touch " + (dir / "pwned").string() + ";$(id)`id`";
 
     UrlOpener opener(script.string());
     ASSERT_TRUE(opener.open(evil));
-    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(10ms);
     EXPECT_EQ(TempDir::read(out), "1\n" + evil + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
 }

@@ -64,8 +64,8 @@ TEST(SkeletonPose, SteppedKeyHoldsUntilTheNextKey) {
     for (Case c : {Case{0, 1, 1}, Case{0.2f, 1, 1.1f}, Case{0.399f, 1, 1.1995f},
                    Case{0.4f, 1.5f, 1.2f}, Case{0.7f, 1.5f, 1.2f}}) {
         hop->apply(skeleton, c.time, false);
-        EXPECT_FLOAT_EQ(body->y, c.y) << "t=" << c.time;                  // stepped
-        EXPECT_NEAR(body->scaleX, c.scaleX, 1e-4f) << "t=" << c.time;      // linear
+        EXPECT_FLOAT_EQ(body->y, c.y) << "t=" << c.time;               // stepped
+        EXPECT_NEAR(body->scaleX, c.scaleX, 1e-4f) << "t=" << c.time;  // linear
     }
 }
 
@@ -78,10 +78,10 @@ TEST(SkeletonPose, LocalTimeLoopsOrClamps) {
         bool loop;
         float expected;
     };
-    for (Case c : {Case{&a, 0.25f, false, 0.25f}, Case{&a, 1.5f, false, 1.f},
-                   Case{&a, 1.25f, true, 0.25f}, Case{&a, 3.f, true, 0.f},
-                   Case{&a, -1.f, true, 0.f}, Case{&still, 2.f, true, 0.f},
-                   Case{&still, 2.f, false, 0.f}}) {
+    for (Case c :
+         {Case{&a, 0.25f, false, 0.25f}, Case{&a, 1.5f, false, 1.f}, Case{&a, 1.25f, true, 0.25f},
+          Case{&a, 3.f, true, 0.f}, Case{&a, -1.f, true, 0.f}, Case{&still, 2.f, true, 0.f},
+          Case{&still, 2.f, false, 0.f}}) {
         EXPECT_NEAR(c.animation->localTime(c.trackTime, c.loop), c.expected, 1e-5f)
             << c.animation->name() << " t=" << c.trackTime << " loop=" << c.loop;
     }

@@ -38,8 +38,8 @@ struct BendArm : SkeletonConstraint {
 class SkeletonAnimationTest : public EngineTest {
 protected:
     SkeletonAnimation* makeSkeleton(std::string defaultAnimation = {}, bool loop = false) {
-        return Object::create("princess")->addComponent<SkeletonAnimation>(kSample, defaultAnimation,
-                                                                           loop);
+        return Object::create("princess")
+            ->addComponent<SkeletonAnimation>(kSample, defaultAnimation, loop);
     }
 };
 

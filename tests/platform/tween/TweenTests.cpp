@@ -9,9 +9,7 @@
 namespace {
 
 // Distance between two angles in degrees, the short way round.
-float angleGap(float a, float b) {
-    return std::abs(std::fmod(a - b + 540.f, 360.f) - 180.f);
-}
+float angleGap(float a, float b) { return std::abs(std::fmod(a - b + 540.f, 360.f) - 180.f); }
 
 TEST_F(TweenTest, MoveReachesItsEndExactlyAfterItsDuration) {
     Object* o = Object::create("hamster");

@@ -17,7 +17,7 @@ struct Recorder : Component, PointerHandler {
 };
 
 class ButtonTest : public UITest {
-  protected:
+protected:
     void SetUp() override {
         UITest::SetUp();
         canvas = makeCanvas();

@@ -16,7 +16,7 @@ constexpr Color32 kRed{255, 0, 0};
 constexpr Color32 kGreen{0, 255, 0};
 
 class DrawTest : public UITest {
-  protected:
+protected:
     void addSystems(Engine& engine) override {
         render = &engine.addSystem(std::make_unique<RenderSystem>());
     }

@@ -7,7 +7,7 @@
 
 namespace {
 class RaycastTest : public UITest {
-  protected:
+protected:
     std::vector<std::string> namesAt(Vec2 p) {
         std::vector<std::string> out;
         for (UIGraphic* g : events->raycastAll(p)) out.push_back(g->object().name());

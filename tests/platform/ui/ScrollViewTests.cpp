@@ -5,7 +5,7 @@
 
 namespace {
 class ScrollViewTest : public UITest {
-  protected:
+protected:
     void SetUp() override {
         UITest::SetUp();
         canvas = makeCanvas();

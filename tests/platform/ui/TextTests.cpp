@@ -7,7 +7,7 @@
 
 namespace {
 class TextTest : public UITest {
-  protected:
+protected:
     UIText* makeText(std::string text, float width) {
         canvas = makeCanvas();
         UIRect* r = UIRect::create("Text", &canvas->object());

@@ -11,7 +11,7 @@
 #include <functional>
 
 class UITest : public EngineTest {
-  protected:
+protected:
     static constexpr std::int64_t kFinger = 77;  // a device id; Input reports it as finger 0
 
     void onEngineCreated(Engine& engine) override {
