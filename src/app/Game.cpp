@@ -1,7 +1,6 @@
 #include "app/Game.h"
 
 #include "audio/MusicManager.h"
-#include "platform/core/Log.h"
 
 int Game::game = -1;
 
@@ -12,11 +11,7 @@ void Game::start() {
 
 void Game::selectGame(int index) {
     if (index == game) return;
-    // A screen index that names no controller would leave the host without an active screen.
-    if (index < 0 || index >= static_cast<int>(gameControllers.size()) || !gameControllers[index]) {
-        Log::error("selectGame({}): no screen controller at that index", index);
-        return;
-    }
+    if (!MinigameBaseController::selectable(gameControllers, index)) return;
     game = index;
     if (MinigameBaseController* old = actualGameController.get()) old->Exit();
     actualGameController = gameControllers[index];

@@ -1,7 +1,6 @@
 #include "app/GameModel.h"
 
 #include "input/TouchHandlerExtended.h"
-#include "platform/core/Log.h"
 
 int GameModel::game = -1;
 int GameModel::lastGame = -1;
@@ -20,10 +19,7 @@ void GameModel::activate(int index) {
 
 void GameModel::selectGame(int index) {
     if (index == game) return;
-    if (index < 0 || index >= static_cast<int>(gameControllers.size()) || !gameControllers[index]) {
-        Log::error("selectGame({}): no screen controller at that index", index);
-        return;
-    }
+    if (!MinigameBaseController::selectable(gameControllers, index)) return;
     lastGame = game;
     game = index;
     activate(index);

@@ -20,4 +20,7 @@ public:
 
     /// The controller of each child of `host`, in child order (empty where a child has none).
     static std::vector<Ref<MinigameBaseController>> collect(const Object& host);
+    /// Whether `index` names a controller of `controllers`; logs when it does not (a host
+    /// switching to it would be left without an active screen).
+    static bool selectable(const std::vector<Ref<MinigameBaseController>>& controllers, int index);
 };

@@ -355,8 +355,8 @@ void TweenManager::startFrom(const Tween& t) {
     }
 }
 
-int TweenManager::killTarget(HandleId target, bool complete) {
-    if (target.isNull()) return 0;
+template <class Match>
+int TweenManager::killWhere(Match matches, bool complete) {
     int killed = 0;
     for (std::vector<std::uint32_t>* list : {&active_, &pending_}) {
         // A completion callback may add to pending_: walk only what was there.
@@ -364,10 +364,7 @@ int TweenManager::killTarget(HandleId target, bool complete) {
         for (std::size_t k = 0; k < n; ++k) {
             const std::uint32_t i = (*list)[k];
             const TweenSlot& s = slots_[i];
-            if (!s.has(TweenSlot::Live) || s.targetType == TweenTargetType::None ||
-                !(s.target == target)) {
-                continue;
-            }
+            if (!s.has(TweenSlot::Live) || !matches(s)) continue;
             kill(Tween(i, s.generation), complete);
             ++killed;
         }
@@ -375,19 +372,18 @@ int TweenManager::killTarget(HandleId target, bool complete) {
     return killed;
 }
 
+int TweenManager::killTarget(HandleId target, bool complete) {
+    if (target.isNull()) return 0;
+    return killWhere(
+        [&](const TweenSlot& s) {
+            return s.targetType != TweenTargetType::None && s.target == target;
+        },
+        complete);
+}
+
 int TweenManager::killId(std::int64_t key, bool complete) {
-    int killed = 0;
-    for (std::vector<std::uint32_t>* list : {&active_, &pending_}) {
-        const std::size_t n = list->size();
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::uint32_t i = (*list)[k];
-            const TweenSlot& s = slots_[i];
-            if (!s.has(TweenSlot::Live) || !s.has(TweenSlot::HasId) || s.id != key) continue;
-            kill(Tween(i, s.generation), complete);
-            ++killed;
-        }
-    }
-    return killed;
+    return killWhere([&](const TweenSlot& s) { return s.has(TweenSlot::HasId) && s.id == key; },
+                     complete);
 }
 
 void TweenManager::killAll(bool complete) {

@@ -63,6 +63,9 @@ public:
     void kill(const Tween& t, bool complete);
     int killTarget(HandleId target, bool complete);
     int killId(std::int64_t key, bool complete);
+    /// Kills every live tween (active or pending) whose slot matches.
+    template <class Match>
+    int killWhere(Match matches, bool complete);
     bool isTweening(HandleId target) const;
     /// Id keys: ints map to themselves, strings to interned keys above the int range.
     static std::int64_t idKey(int id) { return id; }
