@@ -112,7 +112,7 @@ json parseJson(std::string_view text) {
     json::sax_parse(text, &parser);
     if (parser.failed()) {
         throw JsonParseError(parser.path(), std::string(parser.outOfRange() ? "number out of range"
-                                                                            : "not valid JSON") +
+                                                                            : "invalid JSON") +
                                                 " at " + lineAndColumn(text, parser.offset()));
     }
     return root;

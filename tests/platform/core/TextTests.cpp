@@ -43,11 +43,11 @@ TEST(ParseJson, ErrorsGiveTheKeyPathAndPositionButNotTheText) {
         {R"({"ads": {"delay": 1e400}})", "ads.delay", "number out of range at line 1, column 19"},
         {"{\"a\": 1,\n \"b\": [1, 2, -1e999]}", "b[2]", "number out of range at line 2, column 14"},
         {R"({"bones": [{"name": "a"}, {"x": tru}]})", "bones[1].x",
-         "not valid JSON at line 1, column 36"},
-        {"{\"ads\": {\"app_id\": \"ca-app-pub-42\x01\"}}", "ads.app_id", "not valid JSON"},
-        {"{\"ads\":", "ads", "not valid JSON"},
-        {"[1] [2]", "", "not valid JSON"},
-        {"", "", "not valid JSON"},
+         "invalid JSON at line 1, column 36"},
+        {"{\"ads\": {\"app_id\": \"ca-app-pub-42\x01\"}}", "ads.app_id", "invalid JSON"},
+        {"{\"ads\":", "ads", "invalid JSON"},
+        {"[1] [2]", "", "invalid JSON"},
+        {"", "", "invalid JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
