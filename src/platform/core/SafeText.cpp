@@ -66,3 +66,13 @@ std::string safeText(std::string_view text, std::size_t maxChars) {
     }
     return out;
 }
+
+bool isUtf8(std::string_view text) {
+    while (!text.empty()) {
+        char32_t cp = 0;
+        const std::size_t n = utf8Length(text, cp);
+        if (n == 0) return false;
+        text.remove_prefix(n);
+    }
+    return true;
+}

@@ -7,3 +7,6 @@
 #include <string_view>
 
 std::string safeText(std::string_view text, std::size_t maxChars = 64);
+
+/// True when `text` is well-formed UTF-8 (no stray bytes, overlong forms or surrogates).
+bool isUtf8(std::string_view text);
