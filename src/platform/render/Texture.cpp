@@ -1,6 +1,7 @@
 #include "platform/render/Texture.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/PngImage.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTarget.h"
 
@@ -8,8 +9,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -24,15 +28,36 @@ std::uint8_t* row(SDL_Surface* s, int sdlRow) {
     return static_cast<std::uint8_t*>(s->pixels) + sdlRow * s->pitch;
 }
 
-// Decodes to an RGBA32 surface; null when the bytes are no image. `hasAlpha` tells the format.
-SDL_Surface* decodeSurface(SDL_RWops* rw, bool& hasAlpha) {
-    SDL_Surface* raw = IMG_Load_RW(rw, 1);
-    if (!raw) return nullptr;
+// Decodes to an RGBA32 surface; null (and `error` says why) when the bytes are no image.
+// `hasAlpha` tells the format. PNGs go to libspng, which reports truncation instead of waiting
+// for more bytes; other formats to SDL_image.
+SDL_Surface* decodeSurface(std::span<const std::uint8_t> bytes, bool& hasAlpha,
+                           std::string& error) {
+    if (PngImage::isPng(bytes)) {
+        PngImage png = PngImage::decode(bytes);
+        if (!png.ok()) {
+            error = png.error;
+            return nullptr;
+        }
+        SDL_Surface* s = newSurface(png.width, png.height);
+        const std::size_t rowBytes = std::size_t(png.width) * 4;
+        for (int y = 0; y < png.height; ++y)
+            std::memcpy(row(s, y), png.rgba.data() + y * rowBytes, rowBytes);
+        hasAlpha = png.hasAlpha;
+        return s;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!raw) {
+        error = IMG_GetError();
+        return nullptr;
+    }
     hasAlpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->palette ||
                SDL_HasColorKey(raw);
-    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;  // PNGs with alpha: no copy
+    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;  // no copy
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
+    if (!rgba) error = SDL_GetError();
     return rgba;
 }
 
@@ -102,15 +127,17 @@ std::shared_ptr<Texture> Texture::create(int width, int height, Format format) {
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-        Log::error("cannot open image '{}': {}", path, SDL_GetError());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::error("cannot open image '{}': {}", path, std::strerror(errno));
         return nullptr;
     }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     bool alpha = true;
-    SDL_Surface* s = decodeSurface(rw, alpha);
+    std::string error;
+    SDL_Surface* s = decodeSurface(bytes, alpha, error);
     if (!s) {
-        Log::error("cannot decode image '{}': {}", path, IMG_GetError());
+        Log::error("cannot decode image '{}': {}", path, error);
         return nullptr;
     }
     return std::shared_ptr<Texture>(new Texture(s, alpha ? Format::RGBA32 : Format::RGB24));
@@ -208,11 +235,11 @@ void Texture::dropGpuCopies() {
 }
 
 bool Texture::loadImage(std::span<const std::uint8_t> bytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     bool alpha = true;
-    SDL_Surface* s = rw ? decodeSurface(rw, alpha) : nullptr;
+    std::string error;
+    SDL_Surface* s = decodeSurface(bytes, alpha, error);
     if (!s) {
-        Log::error("cannot decode image ({} bytes): {}", bytes.size(), IMG_GetError());
+        Log::error("cannot decode image ({} bytes): {}", bytes.size(), error);
         return false;
     }
     format_ = alpha ? Format::RGBA32 : Format::RGB24;

@@ -1,6 +1,7 @@
 #include "platform/services/Http.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/services/Download.h"
 #include "platform/services/ImageHeader.h"
 
@@ -129,7 +130,7 @@ void Http::run(const Job& job) const {
         }
         if (!r.ok()) r.body.clear();
     }
-    if (!r.ok()) Log::warn("download {} failed: {}", job.download->url(), r.error);
+    if (!r.ok()) Log::warn("download {} failed: {}", safeText(job.download->url()), r.error);
     job.download->finish(std::move(r));
 }
 

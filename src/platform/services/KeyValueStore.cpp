@@ -1,6 +1,7 @@
 #include "platform/services/KeyValueStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/services/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
@@ -23,11 +24,32 @@ bool validStore(const nlohmann::json& doc) {
     }
     return true;
 }
+
+// The first copy keeps the plain name; later ones are numbered, so none is lost.
+fs::path freeCorruptName(const fs::path& file) {
+    fs::path name = file.string() + ".corrupt";
+    std::error_code ec;
+    for (int n = 2; fs::exists(name, ec); ++n)
+        name = file.string() + ".corrupt." + std::to_string(n);
+    return name;
+}
+
+// JSON text must be UTF-8: anything else would make every later save throw.
+bool storable(std::string_view key, std::string_view value = {}) {
+    if (isUtf8(key) && isUtf8(value)) return true;
+    Log::error("key/value store: refused to store '{}': {} is not UTF-8 text", safeText(key),
+               isUtf8(key) ? "the value" : "the key");
+    return false;
+}
 }  // namespace
 
 KeyValueStore::KeyValueStore(fs::path file)
     : file_(std::move(file)), data_(std::make_unique<Data>()) {
     std::error_code ec;
+    // Left by a write that was cut short; the file itself still holds the last complete save.
+    if (fs::remove(AtomicFile::tempPath(file_), ec))
+        Log::warn("key/value store: removed the unfinished write {}",
+                  AtomicFile::tempPath(file_).string());
     if (!fs::exists(file_, ec)) return;
     std::ifstream in(file_, std::ios::binary);
     std::stringstream text;
@@ -37,7 +59,7 @@ KeyValueStore::KeyValueStore(fs::path file)
         data_->values = std::move(doc);
         return;
     }
-    fs::path aside = file_.string() + ".corrupt";
+    const fs::path aside = freeCorruptName(file_);
     fs::rename(file_, aside, ec);
     Log::error("key/value store {} is corrupt; moved aside as {}{}, starting empty", file_.string(),
                aside.string(), ec ? " (move failed: " + ec.message() + ")" : std::string());
@@ -64,14 +86,16 @@ std::string KeyValueStore::getString(std::string_view key, std::string_view fall
 }
 
 void KeyValueStore::setInt(std::string_view key, int value) {
+    if (!storable(key)) return;
     data_->values[std::string(key)] = value;
     changed();
 }
 
 void KeyValueStore::setFloat(std::string_view key, float value) {
+    if (!storable(key)) return;
     if (!std::isfinite(value)) {
         // JSON has no NaN or infinity; writing one would corrupt the file.
-        Log::warn("key/value store: ignored non-finite float for '{}'", key);
+        Log::warn("key/value store: ignored non-finite float for '{}'", safeText(key));
         return;
     }
     // Stored as a JSON float even when whole, so the type survives a reload.
@@ -80,6 +104,7 @@ void KeyValueStore::setFloat(std::string_view key, float value) {
 }
 
 void KeyValueStore::setString(std::string_view key, std::string_view value) {
+    if (!storable(key, value)) return;
     data_->values[std::string(key)] = std::string(value);
     changed();
 }

@@ -2,7 +2,9 @@
 // The persisted key/value store: ints, floats and strings under string keys, kept as one JSON
 // file. Every set and delete writes the file at once (atomically, see AtomicFile); the platform
 // saves again when the app goes to the background. A file that cannot be parsed is logged,
-// moved aside as <file>.corrupt and the store starts empty. Main thread only.
+// moved aside as <file>.corrupt (then <file>.corrupt.2, .3, ...: every copy is kept) and the
+// store starts empty; a <file>.tmp left by an interrupted write is removed on opening. Keys and
+// strings must be UTF-8: other bytes are refused with a log line. Main thread only.
 #include <filesystem>
 #include <memory>
 #include <string>

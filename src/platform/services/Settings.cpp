@@ -1,11 +1,14 @@
 #include "platform/services/Settings.h"
 
+#include "platform/core/JsonParse.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -21,8 +24,8 @@ struct Source {
 };
 
 [[noreturn]] void fail(const fs::path& file, const std::string& key, const std::string& what) {
-    throw SettingsError("settings: " + file.string() + (key.empty() ? "" : ": key '" + key + "'") +
-                        ": " + what);
+    throw SettingsError("settings: " + file.string() +
+                        (key.empty() ? "" : ": key '" + safeText(key) + "'") + ": " + what);
 }
 
 json readJson(const fs::path& file) {
@@ -30,13 +33,14 @@ json readJson(const fs::path& file) {
     if (!in) fail(file, "", "cannot be read");
     std::stringstream text;
     text << in.rdbuf();
+    json doc;
     try {
-        json doc = json::parse(text.str());
-        if (!doc.is_object()) fail(file, "", "must hold a JSON object");
-        return doc;
-    } catch (const json::parse_error& e) {
-        fail(file, "", std::string("is not valid JSON (") + e.what() + ")");
+        doc = parseJson(text.str());
+    } catch (const JsonParseError& e) {
+        fail(file, e.key(), e.what());
     }
+    if (!doc.is_object()) fail(file, "", "must hold a JSON object");
+    return doc;
 }
 
 const json* lookup(const json& doc, const std::string& dotted) {
@@ -127,7 +131,9 @@ Settings Settings::load(const fs::path& assetsDir, const std::optional<fs::path>
                                const std::string& k) { s.adRewardedId = asString(v, k); }},
         {"ads.desktop_load_delay",
          [](Settings& s, const Source& v, const std::string& k) {
-             if (!v.value->is_number() || v.value->get<double>() < 0)
+             // Beyond a float's range the conversion below would be undefined.
+             if (!v.value->is_number() || v.value->get<double>() < 0 ||
+                 v.value->get<double>() > std::numeric_limits<float>::max())
                  fail(*v.file, k, "must be a number of seconds, 0 or more");
              s.adDesktopLoadDelay = v.value->get<float>();
          }},
@@ -142,7 +148,8 @@ Settings Settings::load(const fs::path& assetsDir, const std::optional<fs::path>
              if (!a.is_array() || a.size() != kHiddenSequenceLength)
                  fail(*v.file, k, "must be a list of 7 digits");
              for (std::size_t i = 0; i < kHiddenSequenceLength; ++i) {
-                 if (!a[i].is_number_integer() || a[i].get<int>() < 0 || a[i].get<int>() > 9)
+                 // Compared as JSON numbers: get<int>() would wrap a huge one into range.
+                 if (!a[i].is_number_integer() || a[i] < 0 || a[i] > 9)
                      fail(*v.file, k, "must be a list of 7 digits");
                  s.hiddenKeySequence[i] = a[i].get<int>();
              }

@@ -1,6 +1,7 @@
 #include "platform/services/UrlOpener.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,14 +40,15 @@ bool UrlOpener::open(std::string_view url) {
     reapFinished();
     const std::string address(url);
     if (!isAllowed(url)) {
-        Log::warn("URL refused (only http, https and market addresses open): {}", address);
+        Log::warn("URL refused (only http, https and market addresses open): {}",
+                  safeText(address));
         return false;
     }
     bool ok = launcher_ ? launcher_(address) : spawn(address);
     if (ok) {
-        Log::info("opened URL: {}", address);
+        Log::info("opened URL: {}", safeText(address));
     } else {
-        Log::error("could not open URL: {}", address);
+        Log::error("could not open URL: {}", safeText(address));
     }
     return ok;
 }

@@ -62,7 +62,7 @@ void SkeletonAnimation::ensureLoaded() {
         } else {
             try {
                 data_ = SkeletonData::loadFile(dataFile_);
-            } catch (const SkeletonDataError& e) {
+            } catch (const std::exception& e) {  // logged once; the object then draws nothing
                 Log::error("SkeletonAnimation on '{}': {}", object().path(), e.what());
                 data_ = SkeletonData::empty(dataFile_);
             }

@@ -1,13 +1,17 @@
 #include "platform/skeleton/SkeletonData.h"
 
+#include "platform/core/JsonParse.h"
+#include "platform/core/SafeText.h"
 #include "platform/skeleton/Animation.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 
 using nlohmann::json;
@@ -41,6 +45,9 @@ public:
         auto it = obj.find(key);
         if (it == obj.end()) return fallback;
         if (!it->is_number()) fail(join(path, key), "expected a number");
+        // Beyond a float's range the conversion would be undefined.
+        if (std::abs(it->get<double>()) > std::numeric_limits<float>::max())
+            fail(join(path, key), "number out of range");
         return it->get<float>();
     }
     float requiredNumber(const json& obj, const std::string& path, const char* key) const {
@@ -56,8 +63,9 @@ public:
         return it->get<std::string>();
     }
 
+    // Paths are built from the file's keys for error messages only, so each key is made safe.
     static std::string join(const std::string& path, std::string_view key) {
-        return path.empty() ? std::string(key) : path + "." + std::string(key);
+        return path.empty() ? safeText(key) : path + "." + safeText(key);
     }
     static std::string index(const std::string& path, std::size_t i) {
         return path + "[" + std::to_string(i) + "]";
@@ -75,14 +83,15 @@ BoneData readBone(const Reader& r, const json& v, const std::string& path,
     b.name = r.string(v, path, "name");
     for (const BoneData& e : earlier) {
         if (e.name == b.name)
-            r.fail(Reader::join(path, "name"), "duplicate bone \"" + b.name + "\"");
+            r.fail(Reader::join(path, "name"), "duplicate bone \"" + safeText(b.name) + "\"");
     }
     if (v.contains("parent")) {
         std::string parent = r.string(v, path, "parent");
         auto it = std::find_if(earlier.begin(), earlier.end(),
                                [&](const BoneData& e) { return e.name == parent; });
         if (it == earlier.end()) {
-            r.fail(Reader::join(path, "parent"), "\"" + parent + "\" is not an earlier bone");
+            r.fail(Reader::join(path, "parent"),
+                   "\"" + safeText(parent) + "\" is not an earlier bone");
         }
         b.parent = static_cast<int>(it - earlier.begin());
     }
@@ -214,9 +223,10 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text, s
 
     json root;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw SkeletonDataError(data->source_ + ": invalid JSON: " + e.what());
+        root = parseJson(text);
+    } catch (const JsonParseError& e) {
+        throw SkeletonDataError(data->source_ + ": " +
+                                (e.key().empty() ? "" : safeText(e.key()) + ": ") + e.what());
     }
     r.expectObject(root, "(top level)");
     r.onlyKeys(root, "", {"bones", "slots", "animations"});
@@ -238,11 +248,13 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text, s
             SlotData slot;
             slot.name = r.string(v, path, "name");
             if (data->findSlot(slot.name) >= 0) {
-                r.fail(Reader::join(path, "name"), "duplicate slot \"" + slot.name + "\"");
+                r.fail(Reader::join(path, "name"),
+                       "duplicate slot \"" + safeText(slot.name) + "\"");
             }
             std::string bone = r.string(v, path, "bone");
             slot.bone = data->findBone(bone);
-            if (slot.bone < 0) r.fail(Reader::join(path, "bone"), "no bone \"" + bone + "\"");
+            if (slot.bone < 0)
+                r.fail(Reader::join(path, "bone"), "no bone \"" + safeText(bone) + "\"");
             if (auto at = v.find("attachment"); at != v.end()) {
                 slot.attachment = readAttachment(r, *at, Reader::join(path, "attachment"));
                 slot.hasAttachment = true;

@@ -1,3 +1,4 @@
+#include "platform/core/Log.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/KeyValueStore.h"
@@ -7,6 +8,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +58,7 @@ TEST(KeyValueStore, CrashBeforeRenameKeepsThePreviousValue) {
     EXPECT_TRUE(fs::exists(AtomicFile::tempPath(file)));
 
     KeyValueStore reopened(file);
+    EXPECT_FALSE(fs::exists(AtomicFile::tempPath(file)));  // cleared at start
     EXPECT_EQ(reopened.getInt("LENGUAGE"), 1);
     reopened.setInt("LENGUAGE", 2);  // the next save replaces the leftover
     EXPECT_EQ(KeyValueStore(file).getInt("LENGUAGE"), 2);
@@ -79,6 +82,45 @@ TEST(KeyValueStore, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         store.setInt("LENGUAGE", 0);
         EXPECT_EQ(KeyValueStore(file).getInt("LENGUAGE", -1), 0);
     }
+}
+
+TEST(KeyValueStore, EveryCorruptCopyIsKept) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    const std::vector<std::string> contents = {"[1]", "{\"a\":", "nul\x01"};
+    for (const std::string& c : contents) {
+        dir.write("prefs.json", c);
+        KeyValueStore store(file);
+    }
+    EXPECT_EQ(TempDir::read(dir / "prefs.json.corrupt"), contents[0]);
+    EXPECT_EQ(TempDir::read(dir / "prefs.json.corrupt.2"), contents[1]);
+    EXPECT_EQ(TempDir::read(dir / "prefs.json.corrupt.3"), contents[2]);
+}
+
+TEST(KeyValueStore, TextThatIsNotUtf8IsRefusedAndTheStoreStaysWritable) {
+    std::vector<std::string> errors;
+    Log::setSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    {
+        KeyValueStore store(file);
+        store.setString("name", "ok");
+        store.setString("name", "bad\xff\xfe");
+        store.setString("caf\xe9", "x");  // Latin-1 key
+        store.setInt("caf\xe9", 1);
+        EXPECT_EQ(store.getString("name"), "ok");
+        EXPECT_FALSE(store.has("caf\xe9"));
+        store.setInt("LENGUAGE", 2);
+        EXPECT_TRUE(store.save());
+    }  // the destructor saves too
+    Log::setSink({});
+    EXPECT_EQ(errors.size(), 3u);
+    for (const std::string& e : errors) EXPECT_EQ(e.find("bad"), std::string::npos) << e;
+    KeyValueStore reopened(file);
+    EXPECT_EQ(reopened.getString("name"), "ok");
+    EXPECT_EQ(reopened.getInt("LENGUAGE"), 2);
 }
 
 TEST(KeyValueStore, FailedWriteIsRetriedBySave) {

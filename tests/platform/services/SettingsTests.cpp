@@ -68,6 +68,18 @@ TEST(Settings, ErrorsNameTheFileAndTheKeyButNeverTheValue) {
          "'parental_gate.hidden_key_sequence'"},
         {"not json", "{ads:", "over.json"},
         {"not an object", "[1]", "over.json"},
+        {"number out of range", R"({"ads": {"desktop_load_delay": 1e400}})",
+         "'ads.desktop_load_delay': number out of range at line 1"},
+        {"beyond a float", R"({"ads": {"desktop_load_delay": 1e300}})",
+         "'ads.desktop_load_delay': must be"},
+        {"digit that wraps",
+         R"({"parental_gate": {"hidden_key_sequence": [4294967297,1,1,1,1,1,1]}})",
+         "'parental_gate.hidden_key_sequence'"},
+        {"control character after the id",
+         "{\"ads\": {\"app_id\": \"ca-app-pub-secret-host\x01\"}}", "'ads.app_id': invalid JSON"},
+        {"line feed in a key", "{\"ads\": {\"banner\\nid\": 1}}", "'ads.banner\\nid'"},
+        {"escape codes in a key", "{\"\\u001b[2Jads\": 1}", "'\\x1b[2Jads'"},
+        {"huge key", "{\"" + std::string(1 << 20, 'k') + "\": 1}", "'kkkk"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +90,9 @@ TEST(Settings, ErrorsNameTheFileAndTheKeyButNeverTheValue) {
         EXPECT_NE(error.find(c.mustMention), std::string::npos) << error;
         EXPECT_NE(error.find("over.json"), std::string::npos) << error;
         EXPECT_EQ(error.find("secret-host"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+        EXPECT_LT(error.size(), 300u);
     }
 }
 

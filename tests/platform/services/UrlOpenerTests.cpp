@@ -1,3 +1,4 @@
+#include "platform/core/Log.h"
 #include "platform/services/TempDir.h"
 #include "platform/services/UrlOpener.h"
 
@@ -6,6 +7,7 @@
 #include <sys/stat.h>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -24,6 +26,18 @@ TEST(UrlOpener, OnlyHttpHttpsAndMarketAddressesAreAllowed) {
     UrlOpener opener([&](const std::string&) { return ++launched, true; });
     EXPECT_FALSE(opener.open("file:///etc/passwd"));
     EXPECT_EQ(launched, 0);
+}
+
+TEST(UrlOpener, RefusedAddressIsLoggedOnOneShortLine) {
+    std::vector<std::string> logged;
+    Log::setSink([&](LogLevel, const std::string& line) { logged.push_back(line); });
+    UrlOpener opener([](const std::string&) { return true; });
+    EXPECT_FALSE(opener.open("http://a.example\n\x1b[2J" + std::string(1 << 20, 'x')));
+    Log::setSink({});
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].find_first_of("\n\x1b"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("http://a.example\\n\\x1b[2J"), std::string::npos) << logged[0];
+    EXPECT_LT(logged[0].size(), 200u);
 }
 
 TEST(UrlOpener, PassesTheAddressAsOneArgumentWithoutAShell) {

@@ -78,7 +78,25 @@ INSTANTIATE_TEST_SUITE_P(
                     [{"time": 0, "curve": "bezier"}]}}}}})",
                 "animations.w.bones.a.rotate[0].curve: expected \"linear\" or \"stepped\""},
         BadFile{R"({"bones": [{"name": "a"}], "animations": {"w": {"duration": -1}}})",
-                "animations.w.duration: must be >= 0"}));
+                "animations.w.duration: must be >= 0"},
+        BadFile{R"({"bones": [{"name": "a", "x": 1e400}]})",
+                "bones[0].x: number out of range at line 1, column 31"},
+        BadFile{R"({"bones": [{"name": "a", "y": -1e300}]})", "bones[0].y: number out of range"},
+        BadFile{"{\"bones\": [{\"name\": \"a\", \"ro\\ntat\\u001bon\": 3}]}",
+                "bones[0].ro\\ntat\\x1bon: unknown key"}));
+
+TEST(SkeletonData, EchoedNamesAreEscapedAndCut) {
+    const std::string name(1 << 20, 'n');
+    try {
+        SkeletonData::parse(
+            R"({"bones": [{"name": ")" + name + R"("}, {"name": ")" + name + R"("}]})",
+            "chars/princess.json");
+        FAIL() << "no error";
+    } catch (const SkeletonDataError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 200u);
+        EXPECT_NE(std::string(e.what()).find("bones[1].name: duplicate"), std::string::npos);
+    }
+}
 
 TEST(SkeletonData, MissingFileNamesIt) {
     EXPECT_THROW(

@@ -3,7 +3,11 @@
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 
+#include "platform/core/Log.h"
+
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 // draw.json: a red square on the root, a white one over its right half, a green one on an arm
@@ -38,6 +42,30 @@ TEST_F(SkeletonDrawTest, AttachmentsFollowTheirBonesInSlotOrder) {
     skeleton->setColor(Color(1, 1, 1, 0));
     shot = frame();
     expectColor(*shot, 19, 14, kBlue);
+}
+
+TEST_F(SkeletonDrawTest, UnreadableFileIsOneErrorAtLoadAndDrawsNothing) {
+    std::ifstream in(kDraw, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const auto at = text.find("\"rotation\": 90");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 15, "\"rotation\": 1e400");
+    const std::string bad = ::testing::TempDir() + "draw-out-of-range.json";
+    std::ofstream(bad, std::ios::binary) << text;
+
+    std::vector<std::string> errors;
+    Log::setSink([&](LogLevel level, const std::string& line) {
+        if (level >= LogLevel::Error) errors.push_back(line);
+    });
+    Object::create("skeleton")->addComponent<SkeletonAnimation>(bad);
+    std::shared_ptr<Texture> shot;
+    for (int i = 0; i < 10; ++i) shot = frame();
+    Log::setSink({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("bones[1].rotation: number out of range"), std::string::npos)
+        << errors[0];
+    for (Vec2i p : {Vec2i{29, 24}, Vec2i{35, 24}, Vec2i{32, 34}})
+        expectColor(*shot, p.x, p.y, kBlue);
 }
 
 TEST_F(SkeletonDrawTest, BoundsCoverThePosedAttachments) {
