@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -142,9 +143,11 @@ Settings Settings::load(const fs::path& assetsDir, const std::optional<fs::path>
              if (!a.is_array() || a.size() != kHiddenSequenceLength)
                  fail(*v.file, k, "must be a list of 7 digits");
              for (std::size_t i = 0; i < kHiddenSequenceLength; ++i) {
-                 if (!a[i].is_number_integer() || a[i].get<int>() < 0 || a[i].get<int>() > 9)
-                     fail(*v.file, k, "must be a list of 7 digits");
-                 s.hiddenKeySequence[i] = a[i].get<int>();
+                 // Read wide: a narrowing read would turn 4294967296 into the digit 0.
+                 const std::int64_t digit =
+                     a[i].is_number_integer() ? a[i].get<std::int64_t>() : -1;
+                 if (digit < 0 || digit > 9) fail(*v.file, k, "must be a list of 7 digits");
+                 s.hiddenKeySequence[i] = int(digit);
              }
          }},
         {"remote_config.source",
