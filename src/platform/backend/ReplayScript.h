@@ -31,7 +31,11 @@ public:
 
     /// Parses a whole script; on failure returns nothing and sets `error` to "<line>: <why>".
     static std::optional<ReplayScript> parse(std::string_view text, std::string& error);
-    /// Reads and parses a file; errors read "<path>:<line>: <why>" or "<path>: cannot read".
+    /// Larger replay files are refused before they are read.
+    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024 * 1024;
+
+    /// Reads and parses a file; errors read "<path>:<line>: <why>" or "<path>: <why>" (cannot
+    /// read, a folder, too large).
     static std::optional<ReplayScript> load(const std::string& path, std::string& error);
 
     const std::vector<Event>& events() const { return events_; }

@@ -46,7 +46,8 @@ TEST_F(RunTest, HeadlessRunWritesTheScreenshotAndTheSceneDump) {
 TEST_F(RunTest, BadArgumentsPrintOneLineAndExitTwo) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--headless", "--size", "wide"},
-          {"--headless", "--input", "missing.txt"}}) {
+          {"--headless", "--input", "missing.txt"},
+          {"--headless", "--screen", "8"}}) {  // the play scene's screen count reaches the check
         const Outcome r = run(args, dir_);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
