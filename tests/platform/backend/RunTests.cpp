@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -51,5 +53,37 @@ TEST_F(RunTest, BadArgumentsPrintOneLineAndExitTwo) {
         const Outcome r = run(args, dir_);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(RunTest, SigintAndSigtermEndTheRunAfterAFrameWithItsOutputs) {
+    const struct {
+        bool headless;
+        int signal;
+        int exitCode;
+    } cases[] = {
+        {true, SIGINT, 130}, {true, SIGTERM, 143}, {false, SIGINT, 130}, {false, SIGTERM, 143}};
+    // The window runs need no display (the children inherit this).
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.headless ? "headless " : "window ") << c.signal);
+        fs::remove(dir_ / "s.json");
+        std::vector<std::string> args = {"--seconds", "3600",       "--dump-scene",
+                                         "s.json",    "--data-dir", "data"};
+        if (c.headless) args.insert(args.begin(), "--headless");
+        const pid_t pid = startBramblecove(args, dir_);
+        ASSERT_GT(pid, 0);
+        // The handlers are in place once the run loop has said so.
+        for (int i = 0;
+             i < 6000 && bramblecoveStderr(dir_).find("run: started") == std::string::npos; ++i)
+            usleep(10'000);
+        kill(pid, c.signal);
+        const Outcome r = finishBramblecove(pid, dir_, 60);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find("run: stopped by"), std::string::npos) << r.err;
+        std::ifstream json(dir_ / "s.json");
+        ASSERT_TRUE(json) << "no scene dump";
+        EXPECT_FALSE(nlohmann::json::parse(json).at("objects").empty());
     }
 }
