@@ -89,6 +89,9 @@ TEST_F(CommandLineTest, HelpExitsZeroWithTheOptions) {
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.output.find("--screenshot"), std::string::npos);
+    // The document it points to exists.
+    EXPECT_NE(r.output.find("docs/running.md"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(BC_SOURCE_DIR) / "docs/running.md"));
 }
 
 TEST_F(CommandLineTest, BadArgumentsAreOneLineAndExitTwo) {

@@ -4,6 +4,7 @@
 
 #include "support/RunBramblecove.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,32 @@ using Outcome = RunOutcome;
 
 Outcome run(std::vector<std::string> args, const fs::path& cwd) {
     return runBramblecove(std::move(args), cwd);
+}
+
+// The example runs of a document: each line of a code block that starts with the default
+// preset's executable, split at spaces (the examples use no quoting).
+std::vector<std::vector<std::string>> exampleRuns(const fs::path& doc) {
+    std::ifstream in(doc);
+    std::vector<std::vector<std::string>> runs;
+    bool fenced = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("```")) {
+            fenced = !fenced;
+            continue;
+        }
+        if (!fenced && !line.starts_with("    ")) continue;
+        std::istringstream words(line);
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) args.push_back(w);
+        if (args.empty() || args[0] != "build/default/bramblecove") continue;
+        args.erase(args.begin());
+        runs.push_back(std::move(args));
+    }
+    return runs;
+}
+
+bool has(const std::vector<std::string>& args, const char* option) {
+    return std::find(args.begin(), args.end(), option) != args.end();
 }
 
 class RunTest : public ::testing::Test {
@@ -85,5 +112,25 @@ TEST_F(RunTest, SigintAndSigtermEndTheRunAfterAFrameWithItsOutputs) {
         std::ifstream json(dir_ / "s.json");
         ASSERT_TRUE(json) << "no scene dump";
         EXPECT_FALSE(nlohmann::json::parse(json).at("objects").empty());
+    }
+}
+
+TEST_F(RunTest, TheDocumentedExampleRunsSucceed) {
+    // The examples name files under docs/ relative to the source folder.
+    fs::create_directory_symlink(fs::path(BC_SOURCE_DIR) / "docs", dir_ / "docs");
+    for (const char* doc : {"README.md", "docs/running.md"}) {
+        const auto runs = exampleRuns(fs::path(BC_SOURCE_DIR) / doc);
+        EXPECT_GE(runs.size(), 3u) << doc;
+        for (std::vector<std::string> args : runs) {
+            std::string line;
+            for (const auto& a : args) line += " " + a;
+            SCOPED_TRACE(doc + line);
+            // Window examples are checked headless (a headless run without a length ends after
+            // what it has scheduled): their arguments are what is documented.
+            if (!has(args, "--headless")) args.insert(args.begin(), "--headless");
+            if (!has(args, "--data-dir")) args.insert(args.end(), {"--data-dir", "data"});
+            const Outcome r = run(args, dir_);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+        }
     }
 }
