@@ -29,7 +29,7 @@ constexpr int kDemoScene = 1;
 
 int main(int argc, char** argv) {
     CommandLine::Result parsed =
-        CommandLine::parse(argc, argv, executableFolder(argv[0]) / "assets");
+        CommandLine::parse(argc, argv, executableFolder(argv[0]) / "assets", int(kScreens.size()));
     if (!parsed.options) {
         std::cout << parsed.output;
         if (!parsed.error.empty()) std::cerr << parsed.error << '\n';

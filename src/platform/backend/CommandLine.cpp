@@ -1,12 +1,16 @@
 #include "platform/backend/CommandLine.h"
 
+#include "platform/backend/InputFile.h"
+
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <limits>
+#include <string_view>
+#include <type_traits>
 
 namespace fs = std::filesystem;
 
@@ -25,14 +29,34 @@ void checkOutputFolder(const fs::path& file, const char* what) {
     }
 }
 
+// Numbers are checked here rather than by CLI11, so that NaN, infinity, negative counts and
+// out-of-range values are refused and the error names the real bounds.
+template <class T>
+T parseNumber(const char* option, const std::string& text, T min, T max,
+              std::string_view expected) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    bool ok = ec == std::errc() && ptr == end;
+    if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
+    if (!ok || value < min || value > max) {
+        throw Invalid(fmt::format("{} {}: expected {}", option, text, expected));
+    }
+    return value;
+}
+
+constexpr int kMaxSide = 16384;
+
 Vec2i parseSize(const std::string& s) {
     const auto x = s.find('x');
     int w = 0, h = 0;
     const char* b = s.data();
     const bool ok = x != std::string::npos && std::from_chars(b, b + x, w).ptr == b + x &&
                     std::from_chars(b + x + 1, b + s.size(), h).ptr == b + s.size();
-    if (!ok || w < 1 || h < 1 || w > 16384 || h > 16384) {
-        throw Invalid(fmt::format("--size {}: expected WIDTHxHEIGHT, e.g. 1280x720", s));
+    if (!ok || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+        throw Invalid(
+            fmt::format("--size {}: expected WIDTHxHEIGHT, each from 1 to {} pixels, e.g. 1280x720",
+                        s, kMaxSide));
     }
     return {w, h};
 }
@@ -41,66 +65,95 @@ RunOptions::Screenshot parseScreenshot(const std::string& s) {
     const auto colon = s.find(':');
     double t = -1;
     if (colon == std::string::npos || colon + 1 >= s.size() ||
-        std::from_chars(s.data(), s.data() + colon, t).ptr != s.data() + colon || !(t >= 0)) {
-        throw Invalid(fmt::format("--screenshot {}: expected SECONDS:PATH, e.g. 1.5:shot.png", s));
+        std::from_chars(s.data(), s.data() + colon, t).ptr != s.data() + colon ||
+        !std::isfinite(t) || t < 0) {
+        throw Invalid(fmt::format(
+            "--screenshot {}: expected SECONDS:PATH with seconds 0 or more, e.g. 1.5:shot.png", s));
     }
     RunOptions::Screenshot shot{t, fs::path(s.substr(colon + 1))};
     checkOutputFolder(shot.path, "--screenshot");
     return shot;
 }
 
-void checkReadable(const fs::path& file, const char* what) {
-    std::ifstream in(file);
-    std::error_code ec;
-    if (!in || fs::is_directory(file, ec))
-        throw Invalid(fmt::format("{} {}: cannot read the file", what, file.string()));
-}
+// An override holds a few keys; anything near this size is not a settings file.
+constexpr std::uintmax_t kMaxSettingsBytes = 1024 * 1024;
+
+const CLI::Validator kNotEmpty(
+    [](std::string& s) { return s.empty() ? std::string("expected a value, got \"\"") : ""; }, "");
 }  // namespace
 
 CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
-                                       const fs::path& defaultAssets) {
+                                       const fs::path& defaultAssets, int screens) {
     Result result;
     RunOptions o;
-    CLI::App app{"Bramblecove: a treehouse of mini-games for small children.", "bramblecove"};
-    std::string size = "1280x720", inputFile, dumpScene, dataDir, settings, lang, assets;
+    CLI::App app{
+        "Bramblecove: a treehouse of mini-games for small children.\n"
+        "Running, the replay and scene dump formats: docs/running.md",
+        "bramblecove"};
+    std::string size = "1280x720";
+    std::optional<std::string> fixedDt, seed, seconds, frames, screen, inputFile, dumpScene,
+        dataDir, settings, lang, assets;
     std::vector<std::string> shots;
-    std::optional<float> fixedDt;
-    double seconds = 0;
-    std::uint64_t frames = 0;
     app.add_flag("--headless", o.headless, "Run without a window or audio device");
-    app.add_option("--size", size, "Screen size in pixels, WIDTHxHEIGHT (default 1280x720)");
+    app.add_option("--size", size,
+                   fmt::format("Screen size in pixels, WIDTHxHEIGHT, each 1 to {} (default "
+                               "1280x720)",
+                               kMaxSide));
     app.add_option("--fixed-dt", fixedDt,
-                   "Seconds per frame (headless default 1/60; windowed: real time)")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--seed", o.seed, "Seed of the random source (default 0)");
-    auto* secOpt = app.add_option("--seconds", seconds, "Run that many seconds, then exit 0")
-                       ->check(CLI::NonNegativeNumber);
+                   "Seconds per frame, 0.000001 to 1 (headless default 1/60; windowed: real "
+                   "time)");
+    app.add_option("--seed", seed, "Seed of the random source, 0 or more (default 0)");
+    auto* secOpt = app.add_option("--seconds", seconds, "Run that many seconds, then exit 0");
     auto* frameOpt = app.add_option("--frames", frames, "Run that many frames, then exit 0");
     secOpt->excludes(frameOpt);
-    app.add_option("--input", inputFile, "Touch replay file (see docs/running.md)");
+    app.add_option("--input", inputFile, "Touch replay file (see docs/running.md)")
+        ->check(kNotEmpty);
     app.add_option("--screenshot", shots,
-                   "SECONDS:PATH, a PNG of the frame at that time (repeatable)");
-    app.add_option("--dump-scene", dumpScene, "Write the scene tree as JSON to PATH at exit");
-    app.add_option("--data-dir", dataDir,
-                   "Folder for saved data (default: the user's data folder)");
-    app.add_option("--settings", settings, "Settings file overriding assets/settings.json");
-    app.add_option("--lang", lang, "Device language code, e.g. en, es, pt");
-    app.add_option("--assets", assets, "Assets folder (default: assets next to the executable)");
+                   "SECONDS:PATH, a PNG of the frame at that time (repeatable)")
+        ->check(kNotEmpty);
+    app.add_option("--dump-scene", dumpScene, "Write the scene tree as JSON to PATH at exit")
+        ->check(kNotEmpty);
+    app.add_option("--data-dir", dataDir, "Folder for saved data (default: the user's data folder)")
+        ->check(kNotEmpty);
+    app.add_option("--settings", settings, "Settings file overriding assets/settings.json")
+        ->check(kNotEmpty);
+    app.add_option("--lang", lang, "Device language code, e.g. en, es, pt")->check(kNotEmpty);
+    app.add_option("--assets", assets, "Assets folder (default: assets next to the executable)")
+        ->check(kNotEmpty);
     app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     app.add_flag("--demo", o.demo, "Open the engine demo scene");
-    std::optional<int> screen;
-    app.add_option("--screen", screen, "Open screen N of the play scene after the first frame")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--screen", screen,
+                   fmt::format("Open screen N (0 to {}) of the play scene after the first frame",
+                               screens - 1));
 
     try {
         app.parse(argc, argv);
+        constexpr auto kMaxCount = std::numeric_limits<std::uint64_t>::max();
+        constexpr double kMaxDouble = std::numeric_limits<double>::max();
         o.size = parseSize(size);
-        if (fixedDt)
-            o.fixedDeltaTime = *fixedDt;
-        else if (o.headless)
+        if (seed) {
+            o.seed =
+                parseNumber<std::uint64_t>("--seed", *seed, 0, kMaxCount,
+                                           fmt::format("a whole number from 0 to {}", kMaxCount));
+        }
+        if (fixedDt) {
+            o.fixedDeltaTime = float(parseNumber<double>("--fixed-dt", *fixedDt, 1e-6, 1,
+                                                         "seconds per frame, from 0.000001 to 1"));
+        } else if (o.headless) {
             o.fixedDeltaTime = 1.f / 60.f;
-        if (secOpt->count() > 0) o.seconds = seconds;
-        if (frameOpt->count() > 0) o.frames = frames;
+        }
+        if (seconds) {
+            o.seconds = parseNumber<double>("--seconds", *seconds, 0, kMaxDouble,
+                                            "a number of seconds, 0 or more");
+        }
+        if (frames) {
+            o.frames = parseNumber<std::uint64_t>("--frames", *frames, 0, kMaxCount,
+                                                  "a whole number of frames, 0 or more");
+        }
+        if (screen) {
+            o.screen = parseNumber<int>("--screen", *screen, 0, screens - 1,
+                                        fmt::format("a screen number from 0 to {}", screens - 1));
+        }
         for (const std::string& s : shots) o.screenshots.push_back(parseScreenshot(s));
         // A screenshot after the end of a run of known length would never be taken.
         std::optional<double> runLength = o.seconds;
@@ -111,35 +164,35 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
                                           s.time, *runLength));
             }
         }
-        if (!inputFile.empty()) {
+        if (inputFile) {
             std::string error;
-            o.input = ReplayScript::load(inputFile, error);
+            o.input = ReplayScript::load(*inputFile, error);
             if (!o.input) throw Invalid("--input " + error);
         }
-        if (!dumpScene.empty()) {
-            o.dumpScenePath = fs::path(dumpScene);
+        if (dumpScene) {
+            o.dumpScenePath = fs::path(*dumpScene);
             checkOutputFolder(*o.dumpScenePath, "--dump-scene");
         }
-        if (!settings.empty()) {
-            checkReadable(settings, "--settings");
-            o.platform.settingsOverride = fs::path(settings);
+        if (settings) {
+            if (std::string why = InputFile::problem(*settings, kMaxSettingsBytes); !why.empty())
+                throw Invalid(fmt::format("--settings {}: {}", *settings, why));
+            o.platform.settingsOverride = fs::path(*settings);
         }
-        if (!dataDir.empty()) {
+        if (dataDir) {
             std::error_code ec;
-            if (fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec)) {
-                throw Invalid(fmt::format("--data-dir {}: not a folder", dataDir));
+            if (fs::exists(*dataDir, ec) && !fs::is_directory(*dataDir, ec)) {
+                throw Invalid(fmt::format("--data-dir {}: not a folder", *dataDir));
             }
-            o.platform.dataDir = fs::path(dataDir);
+            o.platform.dataDir = fs::path(*dataDir);
         }
-        if (!lang.empty()) o.platform.language = lang;
-        o.platform.assetsDir = assets.empty() ? defaultAssets : fs::path(assets);
+        if (lang) o.platform.language = *lang;
+        o.platform.assetsDir = assets ? fs::path(*assets) : defaultAssets;
         std::error_code ec;
         if (!fs::is_directory(o.platform.assetsDir, ec)) {
             throw Invalid(fmt::format("assets folder {} not found (use --assets DIR)",
                                       o.platform.assetsDir.string()));
         }
         o.platform.haptics = !o.headless;
-        o.screen = screen;
     } catch (const CLI::CallForHelp&) {
         result.output = app.help();
         result.exitCode = 0;

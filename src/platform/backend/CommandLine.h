@@ -16,7 +16,8 @@ public:
         std::string error;                  // one line, for stderr
     };
 
-    /// `defaultAssets` is the assets folder next to the executable.
+    /// `defaultAssets` is the assets folder next to the executable; `screens` is how many
+    /// screens the play scene has (--screen takes 0 to screens - 1).
     static Result parse(int argc, const char* const* argv,
-                        const std::filesystem::path& defaultAssets);
+                        const std::filesystem::path& defaultAssets, int screens);
 };

@@ -1,5 +1,6 @@
 #include "platform/backend/ReplayScript.h"
 
+#include "platform/backend/InputFile.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -67,7 +69,9 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
             return fail(fmt::format("expected 5 fields (time finger phase x y), got {}", f.size()));
         Event e;
         e.line = lineNo;
-        if (!number(f[0], e.time) || e.time < 0) return fail(fmt::format("bad time '{}'", f[0]));
+        // Infinite or NaN times would never come due and would hold back every later event.
+        if (!number(f[0], e.time) || !std::isfinite(e.time) || e.time < 0)
+            return fail(fmt::format("bad time '{}' (seconds, 0 or more)", f[0]));
         if (!number(f[1], e.finger) || e.finger < 0)
             return fail(fmt::format("bad finger id '{}'", f[1]));
         if (!phaseOf(f[2], e.phase)) {
@@ -80,8 +84,10 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
             if (!e.world) return fail("y is in world units but x is not");
             y.remove_prefix(2);
         }
-        if (!number(x, e.position.x)) return fail(fmt::format("bad x '{}'", f[3]));
-        if (!number(y, e.position.y)) return fail(fmt::format("bad y '{}'", f[4]));
+        if (!number(x, e.position.x) || !std::isfinite(e.position.x))
+            return fail(fmt::format("bad x '{}'", f[3]));
+        if (!number(y, e.position.y) || !std::isfinite(e.position.y))
+            return fail(fmt::format("bad y '{}'", f[4]));
         script.events_.push_back(e);
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
@@ -90,11 +96,11 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
 }
 
 std::optional<ReplayScript> ReplayScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot read", path);
+    if (std::string why = InputFile::problem(path, kMaxFileBytes); !why.empty()) {
+        error = fmt::format("{}: {}", path, why);
         return std::nullopt;
     }
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     auto script = parse(text.str(), error);

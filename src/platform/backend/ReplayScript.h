@@ -1,8 +1,9 @@
 #pragma once
 // Scripted touches for headless runs. One event per line:
 //   <time s> <finger> <down|move|hold|up|cancel> <x> <y>
-// x and y are screen pixels (bottom-left origin), or world units of the main camera when x
-// carries a "w:" prefix (y may carry it too). '#' starts a comment; blank lines are skipped.
+// Times are finite and 0 or more; x and y are finite screen pixels (bottom-left origin), or
+// world units of the main camera when x carries a "w:" prefix (y may carry it too). '#' starts a
+// comment; blank lines are skipped.
 //   0.5  0 down w:1.25 -2
 //   0.75 0 move 640 360     # pixels
 // Events are kept in time order (equal times keep file order). "hold" says the finger stays
@@ -31,7 +32,11 @@ public:
 
     /// Parses a whole script; on failure returns nothing and sets `error` to "<line>: <why>".
     static std::optional<ReplayScript> parse(std::string_view text, std::string& error);
-    /// Reads and parses a file; errors read "<path>:<line>: <why>" or "<path>: cannot read".
+    /// Larger replay files are refused before they are read.
+    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024 * 1024;
+
+    /// Reads and parses a file; errors read "<path>:<line>: <why>" or "<path>: <why>" (cannot
+    /// read, a folder, too large).
     static std::optional<ReplayScript> load(const std::string& path, std::string& error);
 
     const std::vector<Event>& events() const { return events_; }

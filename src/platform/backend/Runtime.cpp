@@ -24,6 +24,8 @@ Runtime::Runtime(RunOptions options) : options_(std::move(options)) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    // The stop signals are ours (StopSignals): SDL would turn them into a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
     }
@@ -108,10 +110,16 @@ bool Runtime::finishedByLength() const {
 }
 
 int Runtime::run() {
-    while (!finishedByLength()) {
+    Log::info("run: started ({}); SIGINT or SIGTERM stops it",
+              options_.headless ? "headless" : "window");
+    while (!StopSignals::received() && !finishedByLength()) {
         if (!step()) break;
     }
-    if (nextScreenshot_ < options_.screenshots.size()) {
+    const int signal = StopSignals::received();
+    if (signal) {
+        Log::info("run: stopped by {} after frame {}", StopSignals::name(signal),
+                  engine_->clock().frameCount);
+    } else if (nextScreenshot_ < options_.screenshots.size()) {
         Log::error("the run ended before the screenshot at {} s",
                    options_.screenshots[nextScreenshot_].time);
         outputFailed_ = true;
@@ -120,5 +128,6 @@ int Runtime::run() {
         Log::error("cannot write the scene dump {}", options_.dumpScenePath->string());
         outputFailed_ = true;
     }
+    if (signal) return 128 + signal;  // what shells report for a signalled program
     return outputFailed_ ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 //   return runtime.run();
 // One Runtime per process at a time (one Engine). Main thread only.
 #include "platform/backend/RunOptions.h"
+#include "platform/backend/StopSignals.h"
 
 #include <memory>
 
@@ -26,9 +27,10 @@ public:
     RenderSystem& renderSystem() { return *render_; }
     const RunOptions& options() const { return options_; }
 
-    /// Runs frames until the run's length, the quit request or (headless without a length) the
-    /// last screenshot and replay event. Returns the process exit code: 0, or 1 when an output
-    /// (screenshot, scene dump) could not be written.
+    /// Runs frames until the run's length, the quit request, SIGINT or SIGTERM, or (headless
+    /// without a length) the last screenshot and replay event. Returns the process exit code:
+    /// 0; 1 when an output (screenshot, scene dump) could not be written; 128 + the signal's
+    /// number (130, 143) when a signal stopped it, after writing the outputs all the same.
     int run();
     /// Runs one frame with the backend's events, the replay and due screenshots; false when
     /// the run should end (quit asked).
@@ -41,6 +43,7 @@ private:
     bool finishedByLength() const;
 
     RunOptions options_;
+    StopSignals stopSignals_;
     bool sdlStarted_ = false;
     std::unique_ptr<Engine> engine_;
     RenderSystem* render_ = nullptr;

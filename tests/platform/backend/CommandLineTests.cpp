@@ -4,17 +4,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+constexpr int kScreens = 8;
+
 CommandLine::Result parse(std::vector<std::string> args) {
     args.insert(args.begin(), "bramblecove");
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
-    return CommandLine::parse(int(argv.size()), argv.data(), BC_TEST_ASSETS);
+    return CommandLine::parse(int(argv.size()), argv.data(), BC_TEST_ASSETS, kScreens);
 }
 
 class CommandLineTest : public ::testing::Test {
@@ -86,33 +89,85 @@ TEST_F(CommandLineTest, HelpExitsZeroWithTheOptions) {
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.output.find("--screenshot"), std::string::npos);
+    // The document it points to exists.
+    EXPECT_NE(r.output.find("docs/running.md"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(BC_SOURCE_DIR) / "docs/running.md"));
 }
 
 TEST_F(CommandLineTest, BadArgumentsAreOneLineAndExitTwo) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--size", "1280"},
-        {"--size", "0x720"},
-        {"--fixed-dt", "-1"},
-        {"--frames", "ten"},
-        {"--seconds", "1", "--frames", "2"},
-        {"--screenshot", "later.png"},
-        {"--screenshot", "1:/nonexistent/dir/a.png"},
-        {"--headless", "--frames", "30", "--screenshot", "1:" + path("late.png")},  // after the end
-        {"--input", "/nonexistent/replay.txt"},
-        {"--input", path("bad.txt")},
-        {"--settings", "/nonexistent/settings.json"},
-        {"--dump-scene", "/nonexistent/dir/s.json"},
-        {"--assets", "/nonexistent/assets"},
-        {"--unknown"},
-        {"stray"},
+    std::ofstream(dir_ / "huge.json") << "{}";
+    fs::resize_file(dir_ / "huge.json", 1024 * 1024 + 1);  // sparse: nothing is written
+    struct Case {
+        std::vector<std::string> args;
+        std::string mustMention;  // the bounds, in words
     };
-    for (const auto& args : cases) {
-        auto r = parse(args);
-        EXPECT_FALSE(r.options) << args[0];
-        EXPECT_EQ(r.exitCode, 2) << args[0];
+    const std::vector<Case> cases = {
+        {{"--size", "1280"}, "each from 1 to 16384 pixels"},
+        {{"--size", "0x720"}, "each from 1 to 16384 pixels"},
+        {{"--size", "16385x720"}, "each from 1 to 16384 pixels"},
+        {{"--fixed-dt", "-1"}, "from 0.000001 to 1"},
+        {{"--fixed-dt", "nan"}, "from 0.000001 to 1"},
+        {{"--fixed-dt", "inf"}, "from 0.000001 to 1"},
+        {{"--fixed-dt", "1e-50"}, "from 0.000001 to 1"},  // would round to 0: real time
+        {{"--seed", "-1"}, "from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "from 0 to 18446744073709551615"},
+        {{"--frames", "ten"}, "0 or more"},
+        {{"--frames", "-3"}, "0 or more"},
+        {{"--seconds", "nan"}, "0 or more"},
+        {{"--seconds", "inf"}, "0 or more"},
+        {{"--seconds", "-1"}, "0 or more"},
+        {{"--seconds", "1", "--frames", "2"}, "excludes"},
+        {{"--screen", "8"}, "from 0 to 7"},
+        {{"--screen", "-1"}, "from 0 to 7"},
+        {{"--screenshot", "later.png"}, "SECONDS:PATH"},
+        {{"--screenshot", "inf:a.png"}, "0 or more"},
+        {{"--screenshot", "nan:a.png"}, "0 or more"},
+        {{"--screenshot", "1:/nonexistent/dir/a.png"}, "does not exist"},
+        {{"--headless", "--frames", "30", "--screenshot", "1:" + path("late.png")},
+         "after the end"},
+        {{"--input", "/nonexistent/replay.txt"}, "cannot read"},
+        {{"--input", dir_.string()}, "is a folder"},
+        {{"--input", path("bad.txt")}, "bad.txt:2: expected 5 fields"},
+        {{"--settings", "/nonexistent/settings.json"}, "cannot read"},
+        {{"--settings", dir_.string()}, "is a folder"},
+        {{"--settings", path("huge.json")}, "larger than 1 MiB"},
+        {{"--dump-scene", "/nonexistent/dir/s.json"}, "does not exist"},
+        {{"--assets", "/nonexistent/assets"}, "not found"},
+        {{"--unknown"}, "--unknown"},
+        {{"stray"}, "stray"},
+    };
+    for (const Case& c : cases) {
+        auto r = parse(c.args);
+        EXPECT_FALSE(r.options) << c.args[0];
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
         EXPECT_EQ(r.error.rfind("bramblecove: ", 0), 0u) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.mustMention), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find("1797693"), std::string::npos) << r.error;
     }
-    auto bad = parse({"--input", path("bad.txt")});
-    EXPECT_NE(bad.error.find("bad.txt:2: expected 5 fields"), std::string::npos) << bad.error;
+}
+
+TEST_F(CommandLineTest, AnEmptyValueIsAnErrorNotTheDefault) {
+    for (const char* option : {"--settings", "--input", "--dump-scene", "--data-dir", "--assets",
+                               "--lang", "--screenshot"}) {
+        auto r = parse({option, ""});
+        EXPECT_FALSE(r.options) << option;
+        EXPECT_EQ(r.exitCode, 2) << option;
+        EXPECT_NE(r.error.find(option), std::string::npos) << r.error;
+    }
+}
+
+TEST_F(CommandLineTest, TheBoundsThemselvesAreAccepted) {
+    auto r = parse({"--headless", "--size", "16384x1", "--fixed-dt", "1", "--seed",
+                    "18446744073709551615", "--frames", "0", "--screen", "7"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->size, Vec2i(16384, 1));
+    EXPECT_EQ(r.options->fixedDeltaTime, 1.f);
+    EXPECT_EQ(r.options->seed, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(r.options->frames, 0u);
+    EXPECT_EQ(r.options->screen, 7);
+    auto low = parse({"--fixed-dt", "0.000001", "--seconds", "0", "--screen", "0"});
+    ASSERT_TRUE(low.options) << low.error;
+    EXPECT_FLOAT_EQ(low.options->fixedDeltaTime, 1e-6f);
+    EXPECT_EQ(low.options->seconds, 0.0);
 }

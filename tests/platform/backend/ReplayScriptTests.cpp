@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
 TEST(ReplayScript, ParsesPixelsWorldUnitsCommentsAndBlankLines) {
     std::string error;
     auto script = ReplayScript::parse(
@@ -48,15 +55,36 @@ TEST(ReplayScript, BadLinesAreErrorsWithTheirLineNumber) {
         {"0 0 down 1 w:2\n", "1: y is in world units but x is not"},
         {"0 0 down w:a 2\n", "1: bad x 'w:a'"},
         {"0 0 down 1 2 3\n", "1: expected 5 fields"},
+        // Never due: they would end no run and hold back every later event.
+        {"inf 0 down 1 2\n", "1: bad time 'inf'"},
+        {"0.5 0 down 1 2\nnan 0 up 1 2\n", "2: bad time 'nan'"},
+        {"0 0 down nan 2\n", "1: bad x 'nan'"},
+        {"0 0 down w:1 w:-inf\n", "1: bad y 'w:-inf'"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ReplayScript::parse(c.text, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
-    std::string error;
-    EXPECT_FALSE(ReplayScript::load("/nonexistent/replay.txt", error));
-    EXPECT_EQ(error, "/nonexistent/replay.txt: cannot read");
+}
+
+TEST(ReplayScript, LoadRefusesMissingFilesFoldersAndHugeFilesBeforeReadingThem) {
+    const fs::path dir = fs::temp_directory_path() / ("bc_replay_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path huge = dir / "huge.txt";
+    std::ofstream(huge) << "0 0 down 1 2\n";
+    fs::resize_file(huge, ReplayScript::kMaxFileBytes + 1);  // sparse: nothing is written
+    const std::pair<fs::path, const char*> cases[] = {
+        {"/nonexistent/replay.txt", ": cannot read"},
+        {dir, ": is a folder"},
+        {huge, ": is larger than 64 MiB"},
+    };
+    for (const auto& [file, why] : cases) {
+        std::string error;
+        EXPECT_FALSE(ReplayScript::load(file.string(), error)) << file;
+        EXPECT_EQ(error.rfind(file.string() + why, 0), 0u) << error;
+    }
+    fs::remove_all(dir);
 }
 
 using ReplayFeedTest = EngineTest;

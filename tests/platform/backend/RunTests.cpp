@@ -4,9 +4,12 @@
 
 #include "support/RunBramblecove.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <csignal>
 
 namespace fs = std::filesystem;
 
@@ -15,6 +18,32 @@ using Outcome = RunOutcome;
 
 Outcome run(std::vector<std::string> args, const fs::path& cwd) {
     return runBramblecove(std::move(args), cwd);
+}
+
+// The example runs of a document: each line of a code block that starts with the default
+// preset's executable, split at spaces (the examples use no quoting).
+std::vector<std::vector<std::string>> exampleRuns(const fs::path& doc) {
+    std::ifstream in(doc);
+    std::vector<std::vector<std::string>> runs;
+    bool fenced = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("```")) {
+            fenced = !fenced;
+            continue;
+        }
+        if (!fenced && !line.starts_with("    ")) continue;
+        std::istringstream words(line);
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) args.push_back(w);
+        if (args.empty() || args[0] != "build/default/bramblecove") continue;
+        args.erase(args.begin());
+        runs.push_back(std::move(args));
+    }
+    return runs;
+}
+
+bool has(const std::vector<std::string>& args, const char* option) {
+    return std::find(args.begin(), args.end(), option) != args.end();
 }
 
 class RunTest : public ::testing::Test {
@@ -46,9 +75,62 @@ TEST_F(RunTest, HeadlessRunWritesTheScreenshotAndTheSceneDump) {
 TEST_F(RunTest, BadArgumentsPrintOneLineAndExitTwo) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--headless", "--size", "wide"},
-          {"--headless", "--input", "missing.txt"}}) {
+          {"--headless", "--input", "missing.txt"},
+          {"--headless", "--screen", "8"}}) {  // the play scene's screen count reaches the check
         const Outcome r = run(args, dir_);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(RunTest, SigintAndSigtermEndTheRunAfterAFrameWithItsOutputs) {
+    const struct {
+        bool headless;
+        int signal;
+        int exitCode;
+    } cases[] = {
+        {true, SIGINT, 130}, {true, SIGTERM, 143}, {false, SIGINT, 130}, {false, SIGTERM, 143}};
+    // The window runs need no display (the children inherit this).
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.headless ? "headless " : "window ") << c.signal);
+        fs::remove(dir_ / "s.json");
+        std::vector<std::string> args = {"--seconds", "3600",       "--dump-scene",
+                                         "s.json",    "--data-dir", "data"};
+        if (c.headless) args.insert(args.begin(), "--headless");
+        const pid_t pid = startBramblecove(args, dir_);
+        ASSERT_GT(pid, 0);
+        // The handlers are in place once the run loop has said so.
+        for (int i = 0;
+             i < 6000 && bramblecoveStderr(dir_).find("run: started") == std::string::npos; ++i)
+            usleep(10'000);
+        kill(pid, c.signal);
+        const Outcome r = finishBramblecove(pid, dir_, 60);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find("run: stopped by"), std::string::npos) << r.err;
+        std::ifstream json(dir_ / "s.json");
+        ASSERT_TRUE(json) << "no scene dump";
+        EXPECT_FALSE(nlohmann::json::parse(json).at("objects").empty());
+    }
+}
+
+TEST_F(RunTest, TheDocumentedExampleRunsSucceed) {
+    // The examples name files under docs/ relative to the source folder.
+    fs::create_directory_symlink(fs::path(BC_SOURCE_DIR) / "docs", dir_ / "docs");
+    for (const char* doc : {"README.md", "docs/running.md"}) {
+        const auto runs = exampleRuns(fs::path(BC_SOURCE_DIR) / doc);
+        EXPECT_GE(runs.size(), 3u) << doc;
+        for (std::vector<std::string> args : runs) {
+            std::string line;
+            for (const auto& a : args) line += " " + a;
+            SCOPED_TRACE(doc + line);
+            // Window examples are checked headless (a headless run without a length ends after
+            // what it has scheduled): their arguments are what is documented.
+            if (!has(args, "--headless")) args.insert(args.begin(), "--headless");
+            if (!has(args, "--data-dir")) args.insert(args.end(), {"--data-dir", "data"});
+            const Outcome r = run(args, dir_);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+        }
     }
 }
