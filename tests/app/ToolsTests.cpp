@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -105,7 +106,20 @@ protected:
     void SetUp() override {
         server.Get("/", [this](const httplib::Request&, httplib::Response& res) {
             res.status = status;
-            res.set_content(body, "text/html");
+            if (splitAt == 0) {
+                res.set_content(body, "text/html");
+                return;
+            }
+            // Two chunks with a pause between them, so the client sees two reads. Not a text
+            // type: the server would compress text and send it in one block at the end.
+            res.set_chunked_content_provider(
+                "application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+                    sink.write(body.data(), splitAt);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    sink.write(body.data() + splitAt, body.size() - splitAt);
+                    sink.done();
+                    return true;
+                });
         });
         const int port = server.bind_to_any_port("127.0.0.1");
         probeAddress = "http://127.0.0.1:" + std::to_string(port) + "/";
@@ -122,6 +136,8 @@ protected:
     std::thread thread;
     int status = 200;
     std::string body;
+    /// Non-zero: the body goes out in two chunks, split there.
+    std::size_t splitAt = 0;
 };
 
 TEST_F(ProbeTest, AcceptsOnlyStatusesUpTo298WithTheMarkerInTheFirst80Characters) {
@@ -130,6 +146,7 @@ TEST_F(ProbeTest, AcceptsOnlyStatusesUpTo298WithTheMarkerInTheFirst80Characters)
         int status;
         std::string body;
         bool expected;
+        std::size_t splitAt = 0;
     };
     const Case cases[] = {
         {200, page, true},
@@ -138,11 +155,14 @@ TEST_F(ProbeTest, AcceptsOnlyStatusesUpTo298WithTheMarkerInTheFirst80Characters)
         {404, page, false},
         {200, "<html><title>Sign in to the network</title></html>", false},
         {200, std::string(80, ' ') + page, false},  // marker beyond the first 80 characters
+        {200, page, false, 16},  // one read: the marker only comes in the second chunk
+        {200, page, true, 60},   // the marker is whole in the first chunk
     };
     for (const Case& c : cases) {
         status = c.status;
         body = c.body;
+        splitAt = c.splitAt;
         EXPECT_EQ(Tools::internetNetworkAvailable(), c.expected)
-            << c.status << " " << c.body.size();
+            << c.status << " " << c.body.size() << " split at " << c.splitAt;
     }
 }
