@@ -10,6 +10,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 using Helpers::Tools;
 
@@ -29,7 +30,9 @@ TEST(ToolsTest, HexToColorAcceptsItsForms) {
 }
 
 TEST(ToolsTest, HexToColorRefusesBadText) {
-    for (const char* bad : {"0XFF0000", "#12345", "GG0000", "", "#-10000"}) {
+    // Only one prefix is stripped: a doubled or interleaved one is not a colour.
+    for (const char* bad : {"0XFF0000", "#12345", "GG0000", "", "#-10000", "00xx112233",
+                            "0x0x112233", "##112233", "#0x112233"}) {
         EXPECT_THROW(Tools::hexToColor(bad), std::invalid_argument) << bad;
     }
 }
@@ -45,9 +48,17 @@ TEST(ToolsTest, AnglesAndTextHelpers) {
     EXPECT_NEAR(Tools::AngleBetweenVector2({0, 0}, {0, -1}), -90.f, 1e-4f);
     EXPECT_NEAR(Tools::AngleBetweenVector2({0, 0}, {-1, 0}), 180.f, 1e-4f);
     EXPECT_NEAR(Tools::AngleBetweenVector2({1, 1}, {2, 2}), 45.f, 1e-4f);
-    EXPECT_EQ(Tools::FirstLetterToUpper("hamster"), "Hamster");
-    EXPECT_EQ(Tools::FirstLetterToUpper("a"), "A");
-    EXPECT_EQ(Tools::FirstLetterToUpper(""), "");
+    const std::pair<const char*, const char*> upper[] = {
+        {"hamster", "Hamster"},   {"a", "A"},   {"", ""},     {"été", "Été"}, {"é", "É"},
+        {"ñandú ñu", "Ñandú ñu"}, {"øl", "Øl"}, {"1a", "1a"},
+    };
+    for (const auto& [text, expected] : upper) {
+        EXPECT_EQ(Tools::FirstLetterToUpper(text), expected) << text;
+    }
+    EXPECT_EQ(Tools::FirstLetterToUpper("\xff\xfe"
+                                        "ab"),
+              "\xff\xfe"
+              "ab");  // not UTF-8: kept
     EXPECT_EQ(Tools::RemoveDiacritics("canción ó"), "cancion o");
     EXPECT_EQ(Tools::RemoveDiacritics("ø"), "ø");
 }
