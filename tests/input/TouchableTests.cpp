@@ -9,7 +9,9 @@
 #include "input/TouchHandlerExtended.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIImage.h"
@@ -210,4 +212,45 @@ TEST_F(TouchableTest, SkeletonButtonLeavingTheScreenMidActionReleasesTheLock) {
     EXPECT_FALSE(ButtonWorld::corrutineFinished);
     spine->setActive(false);
     EXPECT_TRUE(ButtonWorld::corrutineFinished);
+}
+
+TEST_F(TouchableTest, AFingerLiftedOrCancelledWhileTheObjectIsInactiveEndsItsPress) {
+    auto* hold = box("Hold", {-2, 0})->addComponent<TouchButtonExtend>();
+    int pressed = 0;
+    hold->onPressBegan.add([] { events.push_back("began"); });
+    hold->onPressEnded.add([] { events.push_back("ended"); });
+    hold->onPressed.add([&pressed] { ++pressed; });
+
+    Object* button = box("Button", {2, 0});
+    auto* renderer = button->addComponent<SpriteRenderer>();
+    const auto normal = Sprite::create(Texture::create(4, 4));
+    renderer->setSprite(normal);
+    auto* world = button->addComponent<ButtonWorld>();
+    world->pressedSprite = Sprite::create(Texture::create(4, 4));
+    step();
+
+    for (const bool cancel : {false, true}) {
+        events.clear();
+        pressed = 0;
+        touchDown({-2, 0});
+        step();
+        hold->object().setActive(false);
+        cancel ? touchCancel() : touchUp({-2, 0});
+        step();
+        hold->object().setActive(true);
+        step(3);
+        EXPECT_EQ(events, (std::vector<std::string>{"began", "ended"})) << cancel;
+        EXPECT_FALSE(hold->istouching) << cancel;
+        EXPECT_EQ(pressed, 1) << cancel;  // only the frame before it went inactive
+
+        touchDown({2, 0});
+        step();
+        EXPECT_EQ(renderer->sprite(), world->pressedSprite) << cancel;
+        button->setActive(false);
+        cancel ? touchCancel() : touchUp({2, 0});
+        step();
+        button->setActive(true);
+        step();
+        EXPECT_EQ(renderer->sprite(), normal) << cancel;
+    }
 }
