@@ -202,16 +202,26 @@ TEST_F(TouchableTest, SkeletonButtonLocksEveryButtonWorldUntilItsActionEnds) {
     EXPECT_EQ(events, (std::vector<std::string>{"spine", "plain"}));
 }
 
-TEST_F(TouchableTest, SkeletonButtonLeavingTheScreenMidActionReleasesTheLock) {
-    Object* spine = box("Spine", {-2, 0});
-    auto* sb = spine->addComponent<ButtonWorld>();
-    sb->type = ButtonWorld::TypeButtonWorld::SpineSkeleton;
-    sb->time = 5.f;
-    step();
-    tap({-2, 0});
-    EXPECT_FALSE(ButtonWorld::corrutineFinished);
-    spine->setActive(false);
-    EXPECT_TRUE(ButtonWorld::corrutineFinished);
+TEST_F(TouchableTest, SkeletonButtonLeavingTheScreenOrDestroyedMidActionReleasesTheLock) {
+    for (const bool destroy : {false, true}) {
+        Object* spine = box("Spine", {-2, 0});
+        auto* sb = spine->addComponent<ButtonWorld>();
+        sb->type = ButtonWorld::TypeButtonWorld::SpineSkeleton;
+        sb->time = 5.f;
+        step();
+        tap({-2, 0});
+        EXPECT_FALSE(ButtonWorld::corrutineFinished) << destroy;
+        if (destroy) {
+            sb->setEnabled(false);  // no onDisable comes with the destruction then
+            Object::destroy(spine);
+            step();
+        } else {
+            spine->setActive(false);
+        }
+        EXPECT_TRUE(ButtonWorld::corrutineFinished) << destroy;
+        if (!destroy) Object::destroy(spine);
+        step();
+    }
 }
 
 TEST_F(TouchableTest, AFingerLiftedOrCancelledWhileTheObjectIsInactiveEndsItsPress) {
@@ -253,4 +263,37 @@ TEST_F(TouchableTest, AFingerLiftedOrCancelledWhileTheObjectIsInactiveEndsItsPre
         step();
         EXPECT_EQ(renderer->sprite(), normal) << cancel;
     }
+}
+
+TEST_F(TouchableTest, SkeletonButtonKeepsTheLockWhileOnlyItsComponentIsDisabled) {
+    auto skeletonButton = [this](const std::string& name, Vec2 at, float time) {
+        auto* b = box(name, at)->addComponent<ButtonWorld>();
+        b->type = ButtonWorld::TypeButtonWorld::SpineSkeleton;
+        b->time = time;
+        b->onTouched.add([name] { events.push_back(name); });
+        return b;
+    };
+    ButtonWorld* a = skeletonButton("A", {-2, 0}, 0.5f);
+    ButtonWorld* b = skeletonButton("B", {2, 0}, 2.f);
+    step();
+
+    tap({-2, 0});
+    a->setEnabled(false);  // its object stays active: the action runs on
+    EXPECT_FALSE(ButtonWorld::corrutineFinished);
+    tap({2, 0});
+    EXPECT_FALSE(b->isSequenceRunning("action"));  // still A's lock
+    advance(0.8f);
+    EXPECT_EQ(events, std::vector<std::string>{"A"});
+    EXPECT_TRUE(ButtonWorld::corrutineFinished);
+
+    a->setEnabled(true);
+    tap({2, 0});
+    ASSERT_TRUE(b->isSequenceRunning("action"));
+    a->object().setActive(false);  // A holds nothing now: B's lock stays
+    Object::destroy(&a->object());
+    step();
+    EXPECT_FALSE(ButtonWorld::corrutineFinished);
+    advance(2.5f);
+    EXPECT_EQ(events, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(ButtonWorld::corrutineFinished);
 }
