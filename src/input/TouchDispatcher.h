@@ -22,6 +22,9 @@ public:
     TouchHandlerList touchMoved;
     TouchHandlerList touchEnded;
     TouchHandlerList touchPressed;
+    /// A cancelled touch: no ended follows it, so this is where its presses and claims end.
+    /// Subscribers drop their state for that finger without raising anything.
+    TouchHandlerList touchCanceled;
     /// Last mouse position seen while the button was held (world; desktop development only).
     Vec3 lastTouchPosition{0.f};
     /// false stops all polling.

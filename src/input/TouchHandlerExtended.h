@@ -9,7 +9,7 @@ public:
     /// Creates the global dispatcher when there is no live one.
     static void Init();
 
-    /// Appends the receiver's five handlers to the five lists.
+    /// Appends the receiver's five handlers to the five lists, and its cancel handler.
     void setTouchHandlerInterface(TouchHandlerInterface* receiver);
     /// Removes one registration of the receiver (the last one) from the five lists.
     void removeTouchHandlerInterface(TouchHandlerInterface* receiver);

@@ -17,6 +17,9 @@ public:
     virtual void onTouchMoved(int touchFingerId, Vec2 touchPosition) = 0;
     virtual void onTouchEnded(int touchFingerId, Vec2 touchPosition) = 0;
     virtual void onTouchPressed(int touchFingerId, Vec2 touchPosition) = 0;
+    /// The finger was cancelled: no ended will come for it. Gives up this receiver's claim on
+    /// it; an override ends its own press silently (no events) and then calls this.
+    virtual void onTouchCanceled(int touchFingerId, Vec2 touchPosition);
 
     /// First-frame step; a subclass with first-frame work of its own calls this first.
     void start() override;

@@ -224,6 +224,40 @@ TEST_F(TouchableTest, SkeletonButtonLeavingTheScreenOrDestroyedMidActionReleases
     }
 }
 
+TEST_F(TouchableTest, ACancelledTouchEndsItsPressSilentlyAndTheNextTapWorks) {
+    TouchGameObject* a = touchable("A", {-2, 0});
+    auto* ev = box("Ev", {2, 0})->addComponent<TouchEvent>();
+    ev->onTouchBegan.add([] { events.push_back("Ev began"); });
+    ev->onTouchEnded.add([] { events.push_back("Ev ended"); });
+    ev->onTouchClick.add([] { events.push_back("Ev click"); });
+    ev->onTouchCanceled.add([] { events.push_back("Ev canceled"); });
+    step();
+
+    touchDown({-2, 0});
+    step();
+    touchMove({-1.9f, 0});
+    step();
+    touchCancel();
+    step();
+    EXPECT_EQ(events, std::vector<std::string>{"A on"});  // no offTouched: a cancel is no release
+    EXPECT_TRUE(a->isOutGameObject);
+    EXPECT_EQ(a->actualTouchFingerId, -1);
+    EXPECT_TRUE(TouchHandlerInterface::fingerIds.empty());
+    tap({-2, 0});
+    EXPECT_EQ(events, (std::vector<std::string>{"A on", "A on", "A off"}));
+
+    events.clear();
+    touchDown({2, 0});
+    step();
+    touchCancel();
+    step();
+    EXPECT_EQ(events, (std::vector<std::string>{"Ev began", "Ev canceled"}));
+    EXPECT_EQ(ev->fingerId, -1);
+    tap({2, 0});
+    EXPECT_EQ(events, (std::vector<std::string>{"Ev began", "Ev canceled", "Ev began", "Ev ended",
+                                                "Ev click"}));
+}
+
 TEST_F(TouchableTest, AFingerLiftedOrCancelledWhileTheObjectIsInactiveEndsItsPress) {
     auto* hold = box("Hold", {-2, 0})->addComponent<TouchButtonExtend>();
     int pressed = 0;
