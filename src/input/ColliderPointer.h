@@ -4,7 +4,7 @@
 // onMouseDown(); when that pointer goes up or is cancelled, wherever it is, exactly the handlers
 // that heard the press hear onMouseUp(), even when their object or component has been switched
 // off meanwhile, so no press outlives its finger. An engine system: it runs right after the
-// frame's input is read.
+// frame's input is read. The route for world-space buttons of one pointer (see README.md).
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
 

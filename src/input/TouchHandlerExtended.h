@@ -1,6 +1,7 @@
 #pragma once
 // The global touch dispatcher: one per process, on "[TouchHandler]", surviving scene changes.
-// Delivers every finger to every registered receiver, in the order they registered.
+// Delivers every finger to every registered receiver, in the order they registered. The route for
+// touchable objects that any finger may press in any screen (see README.md).
 #include "input/TouchDispatcher.h"
 
 class TouchHandlerExtended : public TouchDispatcher {

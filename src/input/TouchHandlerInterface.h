@@ -1,7 +1,8 @@
 #pragma once
 // Base of touchable scene objects: registers with the global dispatcher on its first frame and
 // leaves it when destroyed. `fingerIds` lists the fingers that some receiver holds; it is shared
-// by all receivers for the whole process.
+// by all receivers for the whole process. A receiver hears every finger even while its object is
+// inactive, and ignores what it must (see README.md for when to derive from this).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
