@@ -265,6 +265,12 @@ protected:
     AudioSource& note(int i) const {
         return *strings[i]->getComponent<InstrumentKey>()->getAudioSource();
     }
+    /// String i has just been pressed for the n-th time: drawn pressed, its note from the start.
+    void expectFreshPress(int i, int n) const {
+        EXPECT_EQ(presses[i], n);
+        EXPECT_TRUE(pressedImageShown(i));
+        EXPECT_LT(note(i).time(), 0.05f);
+    }
 
     Object* strings[6] = {};
     int presses[6] = {};
@@ -291,9 +297,7 @@ TEST_F(InstrumentKeyTest, AHeldStringDoesNotRetriggerButSlidingOffAndBackOnDoes)
     EXPECT_FALSE(pressedImageShown(2));
     touchMove(on(2));
     step();
-    EXPECT_EQ(presses[2], 2);
-    EXPECT_TRUE(pressedImageShown(2));
-    EXPECT_LT(note(2).time(), 0.05f);
+    expectFreshPress(2, 2);
 
     touchUp(on(2));
     step();
@@ -313,9 +317,7 @@ TEST_F(InstrumentKeyTest, ACancelledFingerLetsGoOfTheStringSoTheNextTouchPlaysIt
     advance(0.2f);
     touchDown(on(2));
     step();
-    EXPECT_EQ(presses[2], 2);
-    EXPECT_TRUE(pressedImageShown(2));
-    EXPECT_LT(note(2).time(), 0.05f);
+    expectFreshPress(2, 2);
     touchUp(on(2));
     step();
 }
