@@ -9,9 +9,11 @@
 #include "platform/services/Http.h"
 #include "platform/services/Platform.h"
 
+#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cctype>
@@ -26,11 +28,6 @@ void Tools::PrintException(const std::string& error) {
 }
 
 namespace {
-void eraseAll(std::string& s, std::string_view what) {
-    for (auto pos = s.find(what); pos != std::string::npos; pos = s.find(what))
-        s.erase(pos, what.size());
-}
-
 int parseByte(const std::string& s, std::size_t at) {
     // Two hex digits; white space around them is allowed, nothing else.
     std::string part = s.substr(at, 2);
@@ -54,8 +51,12 @@ int parseByte(const std::string& s, std::size_t at) {
 }  // namespace
 
 Color Tools::hexToColor(std::string hex) {
-    eraseAll(hex, "0x");
-    eraseAll(hex, "#");
+    // One prefix only: "0x0xFF0000" or "00xx112233" is not a colour.
+    if (hex.starts_with("0x")) {
+        hex.erase(0, 2);
+    } else if (hex.starts_with('#')) {
+        hex.erase(0, 1);
+    }
     if (hex.size() < 6) throw std::invalid_argument("hexToColor: '" + hex + "' is too short");
     const int r = parseByte(hex, 0);
     const int g = parseByte(hex, 2);
@@ -74,13 +75,21 @@ float Tools::AngleBetweenVector2(Vec2 vec1, Vec2 vec2) {
 }
 
 std::string Tools::FirstLetterToUpper(const std::string& str) {
-    std::string out = str;
-    if (out.size() < 2) {
-        for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return out;
+    // Characters are code points; the bytes after the first one are kept as they are, so text
+    // that is not valid UTF-8 further on is not rewritten.
+    if (str.empty()) return str;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(str.data());
+    const auto length = static_cast<int32_t>(str.size());
+    int32_t end = 0;
+    UChar32 first = 0;
+    U8_NEXT(bytes, end, length, first);
+    if (first < 0) {
+        Log::warn("FirstLetterToUpper: the text does not start with a UTF-8 character");
+        return str;
     }
-    out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
-    return out;
+    std::string out;
+    icu::UnicodeString(first).toUpper(icu::Locale::getRoot()).toUTF8String(out);
+    return out + str.substr(static_cast<std::size_t>(end));
 }
 
 std::vector<int> Tools::GenerateConsecutiveNumbers(int init, int end) {

@@ -14,11 +14,12 @@ public:
 
     /// Logs the error and asks the application to quit.
     static void PrintException(const std::string& error);
-    /// "RRGGBB" or "RRGGBBAA", alone, after "#" or after a lower-case "0x". Throws
+    /// "RRGGBB" or "RRGGBBAA", alone, after one "#" or one lower-case "0x". Throws
     /// std::invalid_argument for fewer than six digits left or non-hexadecimal characters.
     static Color hexToColor(std::string hex);
     /// Degrees between +x and the direction vec1 -> vec2; negative when vec2 is lower.
     static float AngleBetweenVector2(Vec2 vec1, Vec2 vec2);
+    /// The first character (UTF-8 code point) in upper case, the rest unchanged.
     static std::string FirstLetterToUpper(const std::string& str);
     /// init, init±1, ... up to but not including end.
     static std::vector<int> GenerateConsecutiveNumbers(int init, int end);

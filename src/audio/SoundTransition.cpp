@@ -10,7 +10,8 @@ void SoundTransition::addSource(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void SoundTransition::start() {
-    isInit = false;
+    // isInit starts false at creation; clearing it here would lose a playSound() that came
+    // before this first frame, and the object would never be removed.
     if (sound && !soundSource) addSource(sound);
 }
 
@@ -21,7 +22,8 @@ void SoundTransition::setSound(const std::shared_ptr<AudioClip>& clip) {
 
 void SoundTransition::playSound() {
     if (!sound) return;
-    if (soundSource) soundSource->play();
+    if (!soundSource) addSource(sound);  // asked before the first frame: no source yet
+    soundSource->play();
     isInit = true;
     Object::dontDestroyOnLoad(&object());
 }

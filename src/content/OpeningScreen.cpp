@@ -23,9 +23,11 @@ Object* buildOpeningScreen(ScreenContext& context) {
     touch->onTouchBegan.add([ctl, renderer] {
         if (ctl) ctl->pressedBtn(renderer.get());
     });
-    touch->onTouchEnded.add([ctl, renderer] {
+    auto release = [ctl, renderer] {
         if (ctl) ctl->releaseBtn(renderer.get());
-    });
+    };
+    touch->onTouchEnded.add(release);
+    touch->onTouchCanceled.add(release);
     touch->onTouchClick.add([game] {
         if (game) game->selectGame(1);
     });

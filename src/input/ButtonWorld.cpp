@@ -7,6 +7,8 @@
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/tween/Tween.h"
 
+#include <optional>
+
 bool ButtonWorld::corrutineFinished = true;
 
 void ButtonWorld::start() {
@@ -18,13 +20,31 @@ void ButtonWorld::start() {
     originalScale = transform().localScale();
 }
 
-void ButtonWorld::onDisable() {
-    // Leaving the screen ends the action; without this the lock would hold every button forever.
-    if (holdsLock_) {
-        corrutineFinished = true;
-        holdsLock_ = false;
+namespace {
+// The shared lock, held by one SpineSkeleton action at a time. It lives in the action's frame:
+// the lock goes back when the action ends, or when its object is deactivated or destroyed (both
+// end the action), but not when only the component is disabled, for the action runs on. A holder
+// only ever frees its own hold, never one another button took after it.
+class SpineLock {
+public:
+    SpineLock() {
+        ButtonWorld::corrutineFinished = false;
+        holder_ = this;
     }
-}
+    ~SpineLock() { release(); }
+    SpineLock(const SpineLock&) = delete;
+    SpineLock& operator=(const SpineLock&) = delete;
+
+    void release() {
+        if (holder_ != this) return;
+        holder_ = nullptr;
+        ButtonWorld::corrutineFinished = true;
+    }
+
+private:
+    static inline const SpineLock* holder_ = nullptr;
+};
+}  // namespace
 
 bool ButtonWorld::IsPointerOverUIObject() { return TouchHandlerInterface::isPointerOverUIObject(); }
 
@@ -38,8 +58,6 @@ void ButtonWorld::onMouseDown() {
         if (SkeletonAnimation* skeleton = getComponent<SkeletonAnimation>()) {
             skeleton->setAnimation(0, "button", skeleton->loop());
         }
-        corrutineFinished = false;
-        holdsLock_ = true;
     }
     if (pressedSprite) {
         if (SpriteRenderer* r = spriteRenderer.get()) r->setSprite(pressedSprite);
@@ -48,14 +66,15 @@ void ButtonWorld::onMouseDown() {
 }
 
 Sequence ButtonWorld::action() {
+    std::optional<SpineLock> lock;  // taken in the first step, inside the press
+    if (type == TypeButtonWorld::SpineSkeleton) lock.emplace();
     co_await waitSeconds(time);
-    if (type == TypeButtonWorld::SpineSkeleton) {
+    if (lock) {
         if (SkeletonAnimation* skeleton = getComponent<SkeletonAnimation>()) {
             skeleton->setAnimation(0, "idle", skeleton->loop());
         }
         co_await waitSeconds(0.2f);
-        corrutineFinished = true;
-        holdsLock_ = false;
+        lock->release();
     }
     onTouched.invoke();
 }

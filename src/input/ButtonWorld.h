@@ -1,7 +1,8 @@
 #pragma once
 // A world-space sprite button with a sound and one of four press styles; raises onTouched `time`
 // seconds after the press. While any SpineSkeleton button plays its press, every ButtonWorld
-// ignores presses (the shared `corrutineFinished`).
+// ignores presses (the shared `corrutineFinished`): the lock is held until that button's action
+// ends or its object is deactivated or destroyed; disabling only the component keeps it.
 #include "input/ColliderPointer.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneEvent.h"
@@ -28,13 +29,10 @@ public:
     static bool corrutineFinished;
 
     void start() override;
-    void onDisable() override;
     void onMouseDown() override;
     void onMouseUp() override;
     static bool IsPointerOverUIObject();
 
 private:
     Sequence action();
-    /// This button took the shared lock and its action has not ended yet.
-    bool holdsLock_ = false;
 };

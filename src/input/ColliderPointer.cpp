@@ -8,16 +8,40 @@
 
 #include <exception>
 
-void ColliderPointer::notify(Object& target, bool down) {
+namespace {
+void call(Component& c, ColliderPointerHandler& handler, bool down) {
+    try {
+        down ? handler.onMouseDown() : handler.onMouseUp();
+    } catch (const std::exception& e) {
+        Log::error("{} on '{}' threw in {}: {}", c.typeName(), c.object().path(),
+                   down ? "onMouseDown" : "onMouseUp", e.what());
+    }
+}
+}  // namespace
+
+void ColliderPointer::pressOn(Object& target) {
+    // Index loop and a second pass: a handler may add components while we walk.
+    std::vector<Ref<Component>> hearing;
     for (std::size_t i = 0; i < target.componentCount(); ++i) {
         Component* c = target.component(i);
-        auto* handler = dynamic_cast<ColliderPointerHandler*>(c);
-        if (!handler || !c->isActiveAndEnabled()) continue;
-        try {
-            down ? handler->onMouseDown() : handler->onMouseUp();
-        } catch (const std::exception& e) {
-            Log::error("{} on '{}' threw in {}: {}", c->typeName(), target.path(),
-                       down ? "onMouseDown" : "onMouseUp", e.what());
+        if (dynamic_cast<ColliderPointerHandler*>(c) && c->isActiveAndEnabled()) {
+            hearing.emplace_back(c);
+        }
+    }
+    for (const Ref<Component>& ref : hearing) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        pressed_.push_back(ref);
+        call(*c, *dynamic_cast<ColliderPointerHandler*>(c), true);
+    }
+}
+
+void ColliderPointer::release() {
+    const std::vector<Ref<Component>> pressed = std::move(pressed_);
+    pressed_.clear();
+    for (const Ref<Component>& ref : pressed) {
+        if (Component* c = ref.get(); c && !c->isDestroying()) {
+            call(*c, *dynamic_cast<ColliderPointerHandler*>(c), false);
         }
     }
 }
@@ -35,8 +59,7 @@ void ColliderPointer::earlyUpdate() {
 
     if ((source_ == Source::Mouse && mouseUp) || (source_ == Source::Finger && fingerUp)) {
         source_ = Source::None;
-        if (Object* o = target_.get()) notify(*o, false);
-        target_ = nullptr;
+        release();
     }
     if (source_ != Source::None || !(mouseDown || fingerDown)) return;
     const Vec2 screen = mouseDown ? Input::mousePosition() : primary->position;
@@ -44,6 +67,5 @@ void ColliderPointer::earlyUpdate() {
         Physics2D::raycast(Vec2(TouchDispatcher::screenToWorld(screen)), Vec2(0.f));
     if (!hit || !hit.object) return;
     source_ = mouseDown ? Source::Mouse : Source::Finger;
-    target_ = hit.object;
-    notify(*hit.object, true);
+    pressOn(*hit.object);
 }

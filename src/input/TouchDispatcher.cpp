@@ -69,6 +69,9 @@ void TouchDispatcher::HandleTouch(int id, Vec2 pos, TouchPhase phase) {
             if (receiver) receiver->onTouchEnded(id, pos);
             break;
         case TouchPhase::Canceled:
-            break;  // dropped: no ended follows
+            // Not an end: no ended handler hears it, so nothing clicks; it only lets go.
+            touchCanceled.invoke(id, pos);
+            if (receiver) receiver->onTouchCanceled(id, pos);
+            break;
     }
 }

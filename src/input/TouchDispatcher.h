@@ -1,7 +1,8 @@
 #pragma once
 // What both touch dispatchers share: once per frame they read the engine's touches (and, in the
 // desktop development build, the mouse as finger 10), convert them to world coordinates with the
-// main camera and deliver them to five single callbacks and five handler lists.
+// main camera and deliver them to five single callbacks and five handler lists. One of the four
+// touch routes; README.md beside this file says which one a new component should use.
 #include "input/TouchHandlerList.h"
 #include "platform/core/Component.h"
 #include "platform/input/Input.h"
@@ -22,6 +23,9 @@ public:
     TouchHandlerList touchMoved;
     TouchHandlerList touchEnded;
     TouchHandlerList touchPressed;
+    /// A cancelled touch: no ended follows it, so this is where its presses and claims end.
+    /// Subscribers drop their state for that finger without raising anything.
+    TouchHandlerList touchCanceled;
     /// Last mouse position seen while the button was held (world; desktop development only).
     Vec3 lastTouchPosition{0.f};
     /// false stops all polling.

@@ -10,6 +10,7 @@ void TouchEvent::start() {
     dispatcher.touchBegan.add(this, &TouchEvent::touchBegan);
     dispatcher.touchPressed.add(this, &TouchEvent::touchPressed);
     dispatcher.touchEnded.add(this, &TouchEvent::touchEnded);
+    dispatcher.touchCanceled.add(this, &TouchEvent::touchCanceled);
 }
 
 void TouchEvent::onDestroy() {
@@ -17,6 +18,7 @@ void TouchEvent::onDestroy() {
         dispatcher->touchBegan.remove(this, &TouchEvent::touchBegan);
         dispatcher->touchPressed.remove(this, &TouchEvent::touchPressed);
         dispatcher->touchEnded.remove(this, &TouchEvent::touchEnded);
+        dispatcher->touchCanceled.remove(this, &TouchEvent::touchCanceled);
     }
 }
 
@@ -49,4 +51,10 @@ void TouchEvent::touchEnded(int, Vec2 touchPosition) {
     onTouchEnded.invoke();
     if (onThis) onTouchClick.invoke();
     fingerId = -1;
+}
+
+void TouchEvent::touchCanceled(int, Vec2) {
+    if (fingerId == -1) return;
+    fingerId = -1;
+    onTouchCanceled.invoke();
 }

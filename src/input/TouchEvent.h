@@ -12,6 +12,9 @@ public:
     SceneEvent onTouchPressed;
     SceneEvent onTouchEnded;
     SceneEvent onTouchClick;
+    /// The holding finger was cancelled: the press is over, but neither ended nor click is
+    /// raised. For undoing a pressed look.
+    SceneEvent onTouchCanceled;
     RaycastHit2D raycastHit2D;
     int fingerId = -1;
 
@@ -21,6 +24,7 @@ public:
     void touchBegan(int touchFingerId, Vec2 touchPosition);
     void touchPressed(int touchFingerId, Vec2 touchPosition);
     void touchEnded(int touchFingerId, Vec2 touchPosition);
+    void touchCanceled(int touchFingerId, Vec2 touchPosition);
 
 private:
     bool hitsThis(Vec2 touchPosition);

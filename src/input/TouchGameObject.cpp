@@ -29,6 +29,11 @@ void TouchGameObject::onTouchEnded(int id, Vec2 pos) {
     if (id == actualTouchFingerId && !isOutGameObject) release(id, pos);
 }
 
+void TouchGameObject::onTouchCanceled(int id, Vec2 pos) {
+    if (id == actualTouchFingerId) isOutGameObject = true;
+    TouchHandlerInterface::onTouchCanceled(id, pos);
+}
+
 void TouchGameObject::press(int id, Vec2 pos) {
     isOutGameObject = false;
     fingerIds.push_back(id);

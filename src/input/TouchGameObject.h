@@ -28,6 +28,8 @@ public:
     void onTouchMoved(int, Vec2) override {}
     void onTouchEnded(int touchFingerId, Vec2 touchPosition) override;
     void onTouchPressed(int touchFingerId, Vec2 touchPosition) override;
+    /// Frees the object without offTouched or the callback: a cancel is not a release.
+    void onTouchCanceled(int touchFingerId, Vec2 touchPosition) override;
 
     void onTouchBegan(TouchEventCallback callback) { touchBeganCallback = std::move(callback); }
     void onTouchEnded(TouchEventCallback callback) { touchEndedCallback = std::move(callback); }

@@ -1,6 +1,7 @@
 #pragma once
 // The single-receiver touch dispatcher. A screen controller carries one on its own object, so it
-// delivers only while that screen is active. Only finger 0 unless `multitouch` is set.
+// delivers only while that screen is active. Only finger 0 unless `multitouch` is set. The route
+// for a screen's own gestures (see README.md).
 #include "input/TouchDispatcher.h"
 
 class TouchHandler : public TouchDispatcher {

@@ -24,6 +24,7 @@ void TouchHandlerExtended::setTouchHandlerInterface(TouchHandlerInterface* r) {
     touchMoved.add(r, &TouchHandlerInterface::onTouchMoved);
     touchEnded.add(r, &TouchHandlerInterface::onTouchEnded);
     touchPressed.add(r, &TouchHandlerInterface::onTouchPressed);
+    touchCanceled.add(r, &TouchHandlerInterface::onTouchCanceled);
 }
 
 void TouchHandlerExtended::removeTouchHandlerInterface(TouchHandlerInterface* r) {
@@ -32,4 +33,5 @@ void TouchHandlerExtended::removeTouchHandlerInterface(TouchHandlerInterface* r)
     touchMoved.remove(r, &TouchHandlerInterface::onTouchMoved);
     touchEnded.remove(r, &TouchHandlerInterface::onTouchEnded);
     touchPressed.remove(r, &TouchHandlerInterface::onTouchPressed);
+    touchCanceled.remove(r, &TouchHandlerInterface::onTouchCanceled);
 }

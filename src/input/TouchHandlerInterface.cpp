@@ -20,6 +20,12 @@ void TouchHandlerInterface::onDestroy() {
     releaseFinger(actualTouchFingerId);
 }
 
+void TouchHandlerInterface::onTouchCanceled(int touchFingerId, Vec2) {
+    if (touchFingerId != actualTouchFingerId) return;
+    releaseFinger(actualTouchFingerId);
+    actualTouchFingerId = -1;
+}
+
 bool TouchHandlerInterface::holdsFinger(int fingerId) {
     return std::find(fingerIds.begin(), fingerIds.end(), fingerId) != fingerIds.end();
 }

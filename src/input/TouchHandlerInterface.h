@@ -1,7 +1,8 @@
 #pragma once
 // Base of touchable scene objects: registers with the global dispatcher on its first frame and
 // leaves it when destroyed. `fingerIds` lists the fingers that some receiver holds; it is shared
-// by all receivers for the whole process.
+// by all receivers for the whole process. A receiver hears every finger even while its object is
+// inactive, and ignores what it must (see README.md for when to derive from this).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -17,6 +18,9 @@ public:
     virtual void onTouchMoved(int touchFingerId, Vec2 touchPosition) = 0;
     virtual void onTouchEnded(int touchFingerId, Vec2 touchPosition) = 0;
     virtual void onTouchPressed(int touchFingerId, Vec2 touchPosition) = 0;
+    /// The finger was cancelled: no ended will come for it. Gives up this receiver's claim on
+    /// it; an override ends its own press silently (no events) and then calls this.
+    virtual void onTouchCanceled(int touchFingerId, Vec2 touchPosition);
 
     /// First-frame step; a subclass with first-frame work of its own calls this first.
     void start() override;

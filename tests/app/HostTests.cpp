@@ -6,6 +6,7 @@
 #include "audio/MusicManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <string>
 #include <vector>
@@ -119,4 +120,27 @@ TEST_F(HostTest, GameModelGoesBackAndSelectsByName) {
     model->selectGame(std::string_view("Screen2"));
     EXPECT_EQ(GameModel::game, 2);
     EXPECT_EQ(GameModel::lastGame, 3);
+}
+
+TEST_F(HostTest, ACancelledTouchOnThePlayButtonUndoesItsLookAndTheNextTapOpensTheHub) {
+    loadPlayScene();
+    step();
+    ASSERT_EQ(Game::game, 0);
+    Object* play = Object::find("Game")->findChild("Opening")->findChild("PlayButton");
+    ASSERT_NE(play, nullptr);
+    auto* look = play->getComponent<SpriteRenderer>();
+    const Color normal = look->color();
+    const Vec2 at = Vec2(play->transform().position());
+
+    touchDown(at);
+    step();
+    EXPECT_NE(look->color(), normal);
+    touchMove(at + Vec2(0.05f, 0));
+    step();
+    touchCancel();
+    step();
+    EXPECT_EQ(look->color(), normal);
+    EXPECT_EQ(Game::game, 0);  // a cancel is no click
+    tap(at);
+    EXPECT_EQ(Game::game, 1);
 }

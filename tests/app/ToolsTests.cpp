@@ -7,8 +7,10 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 using Helpers::Tools;
 
@@ -28,7 +30,9 @@ TEST(ToolsTest, HexToColorAcceptsItsForms) {
 }
 
 TEST(ToolsTest, HexToColorRefusesBadText) {
-    for (const char* bad : {"0XFF0000", "#12345", "GG0000", "", "#-10000"}) {
+    // Only one prefix is stripped: a doubled or interleaved one is not a colour.
+    for (const char* bad : {"0XFF0000", "#12345", "GG0000", "", "#-10000", "00xx112233",
+                            "0x0x112233", "##112233", "#0x112233"}) {
         EXPECT_THROW(Tools::hexToColor(bad), std::invalid_argument) << bad;
     }
 }
@@ -44,9 +48,17 @@ TEST(ToolsTest, AnglesAndTextHelpers) {
     EXPECT_NEAR(Tools::AngleBetweenVector2({0, 0}, {0, -1}), -90.f, 1e-4f);
     EXPECT_NEAR(Tools::AngleBetweenVector2({0, 0}, {-1, 0}), 180.f, 1e-4f);
     EXPECT_NEAR(Tools::AngleBetweenVector2({1, 1}, {2, 2}), 45.f, 1e-4f);
-    EXPECT_EQ(Tools::FirstLetterToUpper("hamster"), "Hamster");
-    EXPECT_EQ(Tools::FirstLetterToUpper("a"), "A");
-    EXPECT_EQ(Tools::FirstLetterToUpper(""), "");
+    const std::pair<const char*, const char*> upper[] = {
+        {"hamster", "Hamster"},   {"a", "A"},   {"", ""},     {"été", "Été"}, {"é", "É"},
+        {"ñandú ñu", "Ñandú ñu"}, {"øl", "Øl"}, {"1a", "1a"},
+    };
+    for (const auto& [text, expected] : upper) {
+        EXPECT_EQ(Tools::FirstLetterToUpper(text), expected) << text;
+    }
+    EXPECT_EQ(Tools::FirstLetterToUpper("\xff\xfe"
+                                        "ab"),
+              "\xff\xfe"
+              "ab");  // not UTF-8: kept
     EXPECT_EQ(Tools::RemoveDiacritics("canción ó"), "cancion o");
     EXPECT_EQ(Tools::RemoveDiacritics("ø"), "ø");
 }
@@ -105,7 +117,20 @@ protected:
     void SetUp() override {
         server.Get("/", [this](const httplib::Request&, httplib::Response& res) {
             res.status = status;
-            res.set_content(body, "text/html");
+            if (splitAt == 0) {
+                res.set_content(body, "text/html");
+                return;
+            }
+            // Two chunks with a pause between them, so the client sees two reads. Not a text
+            // type: the server would compress text and send it in one block at the end.
+            res.set_chunked_content_provider(
+                "application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+                    sink.write(body.data(), splitAt);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    sink.write(body.data() + splitAt, body.size() - splitAt);
+                    sink.done();
+                    return true;
+                });
         });
         const int port = server.bind_to_any_port("127.0.0.1");
         probeAddress = "http://127.0.0.1:" + std::to_string(port) + "/";
@@ -122,6 +147,8 @@ protected:
     std::thread thread;
     int status = 200;
     std::string body;
+    /// Non-zero: the body goes out in two chunks, split there.
+    std::size_t splitAt = 0;
 };
 
 TEST_F(ProbeTest, AcceptsOnlyStatusesUpTo298WithTheMarkerInTheFirst80Characters) {
@@ -130,6 +157,7 @@ TEST_F(ProbeTest, AcceptsOnlyStatusesUpTo298WithTheMarkerInTheFirst80Characters)
         int status;
         std::string body;
         bool expected;
+        std::size_t splitAt = 0;
     };
     const Case cases[] = {
         {200, page, true},
@@ -138,11 +166,14 @@ TEST_F(ProbeTest, AcceptsOnlyStatusesUpTo298WithTheMarkerInTheFirst80Characters)
         {404, page, false},
         {200, "<html><title>Sign in to the network</title></html>", false},
         {200, std::string(80, ' ') + page, false},  // marker beyond the first 80 characters
+        {200, page, false, 16},  // one read: the marker only comes in the second chunk
+        {200, page, true, 60},   // the marker is whole in the first chunk
     };
     for (const Case& c : cases) {
         status = c.status;
         body = c.body;
+        splitAt = c.splitAt;
         EXPECT_EQ(Tools::internetNetworkAvailable(), c.expected)
-            << c.status << " " << c.body.size();
+            << c.status << " " << c.body.size() << " split at " << c.splitAt;
     }
 }

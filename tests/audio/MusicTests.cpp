@@ -167,3 +167,23 @@ TEST_F(MusicTest, TransitionSoundSurvivesASceneChange) {
     advance(0.6f);
     EXPECT_FALSE(ref);
 }
+
+TEST_F(MusicTest, TransitionSoundPlayedBeforeItsFirstFrameIsHeardAndRemoved) {
+    for (const bool fromEditor : {true, false}) {
+        Object* o = Object::create("transition");
+        auto* t = o->addComponent<SoundTransition>();
+        if (fromEditor) {
+            t->sound = makeTone("swoosh", 0.5f);
+        } else {
+            t->setSound(makeTone("swoosh", 0.5f));
+        }
+        t->playSound();  // in the frame it was made, before its first frame
+        Ref<Object> ref = o;
+        step();
+        ASSERT_TRUE(ref) << fromEditor;
+        EXPECT_TRUE(t->soundSource->isPlaying()) << fromEditor;
+        EXPECT_EQ(o->getComponents<AudioSource>().size(), 1u) << fromEditor;
+        advance(0.6f);
+        EXPECT_FALSE(ref) << fromEditor;
+    }
+}

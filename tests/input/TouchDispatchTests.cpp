@@ -23,6 +23,10 @@ public:
     void onTouchPressed(int f, Vec2) override {
         got.push_back(id_ + ".pressed" + std::to_string(f));
     }
+    void onTouchCanceled(int f, Vec2 p) override {
+        got.push_back(id_ + ".canceled" + std::to_string(f));
+        TouchHandlerInterface::onTouchCanceled(f, p);
+    }
     void start() override {}  // registration is up to each test
 
     void listBegan(int, Vec2) { got.push_back("list.began"); }
@@ -30,6 +34,7 @@ public:
     void listStationary(int, Vec2) { got.push_back("list.stationary"); }
     void listEnded(int, Vec2) { got.push_back("list.ended"); }
     void listPressed(int, Vec2) { got.push_back("list.pressed"); }
+    void listCanceled(int, Vec2) { got.push_back("list.canceled"); }
 
 private:
     std::string id_;
@@ -53,6 +58,7 @@ protected:
         handler->touchStationary.add(l, &Listener::listStationary);
         handler->touchEnded.add(l, &Listener::listEnded);
         handler->touchPressed.add(l, &Listener::listPressed);
+        handler->touchCanceled.add(l, &Listener::listCanceled);
         handler->onTouchBegan([](int, Vec2) { got.push_back("cb.began"); });
         handler->onTouchMoved([](int, Vec2) { got.push_back("cb.moved"); });
         handler->onTouchStationary([](int, Vec2) { got.push_back("cb.stationary"); });
@@ -102,14 +108,20 @@ TEST_F(TouchDispatchTest, DeliveryOrderPerPhase) {
     }
 }
 
-TEST_F(TouchDispatchTest, CancelledTouchIsDropped) {
-    recordingHandler();
+TEST_F(TouchDispatchTest, CancelledTouchEndsNothingButLetsGoOfItsClaims) {
+    TouchHandler* handler = recordingHandler();
+    auto* claimant = handler->getComponent<Listener>();
     touchDown({1, 1});
     step();
+    claimant->actualTouchFingerId = 0;
+    TouchHandlerInterface::fingerIds = {0};
     got.clear();
     touchCancel();
     step();
-    EXPECT_TRUE(got.empty());
+    // No ended handler or callback hears it, so nothing clicks; only the cancel hooks do.
+    EXPECT_EQ(got, (std::vector<std::string>{"list.canceled", "receiver.canceled0"}));
+    EXPECT_EQ(claimant->actualTouchFingerId, -1);
+    EXPECT_TRUE(TouchHandlerInterface::fingerIds.empty());
 }
 
 TEST_F(TouchDispatchTest, MultitouchOffDropsTheSecondFinger) {

@@ -9,7 +9,9 @@
 #include "input/TouchHandlerExtended.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIImage.h"
@@ -200,14 +202,132 @@ TEST_F(TouchableTest, SkeletonButtonLocksEveryButtonWorldUntilItsActionEnds) {
     EXPECT_EQ(events, (std::vector<std::string>{"spine", "plain"}));
 }
 
-TEST_F(TouchableTest, SkeletonButtonLeavingTheScreenMidActionReleasesTheLock) {
-    Object* spine = box("Spine", {-2, 0});
-    auto* sb = spine->addComponent<ButtonWorld>();
-    sb->type = ButtonWorld::TypeButtonWorld::SpineSkeleton;
-    sb->time = 5.f;
+TEST_F(TouchableTest, SkeletonButtonLeavingTheScreenOrDestroyedMidActionReleasesTheLock) {
+    for (const bool destroy : {false, true}) {
+        Object* spine = box("Spine", {-2, 0});
+        auto* sb = spine->addComponent<ButtonWorld>();
+        sb->type = ButtonWorld::TypeButtonWorld::SpineSkeleton;
+        sb->time = 5.f;
+        step();
+        tap({-2, 0});
+        EXPECT_FALSE(ButtonWorld::corrutineFinished) << destroy;
+        if (destroy) {
+            sb->setEnabled(false);  // no onDisable comes with the destruction then
+            Object::destroy(spine);
+            step();
+        } else {
+            spine->setActive(false);
+        }
+        EXPECT_TRUE(ButtonWorld::corrutineFinished) << destroy;
+        if (!destroy) Object::destroy(spine);
+        step();
+    }
+}
+
+TEST_F(TouchableTest, ACancelledTouchEndsItsPressSilentlyAndTheNextTapWorks) {
+    TouchGameObject* a = touchable("A", {-2, 0});
+    auto* ev = box("Ev", {2, 0})->addComponent<TouchEvent>();
+    ev->onTouchBegan.add([] { events.push_back("Ev began"); });
+    ev->onTouchEnded.add([] { events.push_back("Ev ended"); });
+    ev->onTouchClick.add([] { events.push_back("Ev click"); });
+    ev->onTouchCanceled.add([] { events.push_back("Ev canceled"); });
     step();
+
+    touchDown({-2, 0});
+    step();
+    touchMove({-1.9f, 0});
+    step();
+    touchCancel();
+    step();
+    EXPECT_EQ(events, std::vector<std::string>{"A on"});  // no offTouched: a cancel is no release
+    EXPECT_TRUE(a->isOutGameObject);
+    EXPECT_EQ(a->actualTouchFingerId, -1);
+    EXPECT_TRUE(TouchHandlerInterface::fingerIds.empty());
     tap({-2, 0});
+    EXPECT_EQ(events, (std::vector<std::string>{"A on", "A on", "A off"}));
+
+    events.clear();
+    touchDown({2, 0});
+    step();
+    touchCancel();
+    step();
+    EXPECT_EQ(events, (std::vector<std::string>{"Ev began", "Ev canceled"}));
+    EXPECT_EQ(ev->fingerId, -1);
+    tap({2, 0});
+    EXPECT_EQ(events, (std::vector<std::string>{"Ev began", "Ev canceled", "Ev began", "Ev ended",
+                                                "Ev click"}));
+}
+
+TEST_F(TouchableTest, AFingerLiftedOrCancelledWhileTheObjectIsInactiveEndsItsPress) {
+    auto* hold = box("Hold", {-2, 0})->addComponent<TouchButtonExtend>();
+    int pressed = 0;
+    hold->onPressBegan.add([] { events.push_back("began"); });
+    hold->onPressEnded.add([] { events.push_back("ended"); });
+    hold->onPressed.add([&pressed] { ++pressed; });
+
+    Object* button = box("Button", {2, 0});
+    auto* renderer = button->addComponent<SpriteRenderer>();
+    const auto normal = Sprite::create(Texture::create(4, 4));
+    renderer->setSprite(normal);
+    auto* world = button->addComponent<ButtonWorld>();
+    world->pressedSprite = Sprite::create(Texture::create(4, 4));
+    step();
+
+    for (const bool cancel : {false, true}) {
+        events.clear();
+        pressed = 0;
+        touchDown({-2, 0});
+        step();
+        hold->object().setActive(false);
+        cancel ? touchCancel() : touchUp({-2, 0});
+        step();
+        hold->object().setActive(true);
+        step(3);
+        EXPECT_EQ(events, (std::vector<std::string>{"began", "ended"})) << cancel;
+        EXPECT_FALSE(hold->istouching) << cancel;
+        EXPECT_EQ(pressed, 1) << cancel;  // only the frame before it went inactive
+
+        touchDown({2, 0});
+        step();
+        EXPECT_EQ(renderer->sprite(), world->pressedSprite) << cancel;
+        button->setActive(false);
+        cancel ? touchCancel() : touchUp({2, 0});
+        step();
+        button->setActive(true);
+        step();
+        EXPECT_EQ(renderer->sprite(), normal) << cancel;
+    }
+}
+
+TEST_F(TouchableTest, SkeletonButtonKeepsTheLockWhileOnlyItsComponentIsDisabled) {
+    auto skeletonButton = [this](const std::string& name, Vec2 at, float time) {
+        auto* b = box(name, at)->addComponent<ButtonWorld>();
+        b->type = ButtonWorld::TypeButtonWorld::SpineSkeleton;
+        b->time = time;
+        b->onTouched.add([name] { events.push_back(name); });
+        return b;
+    };
+    ButtonWorld* a = skeletonButton("A", {-2, 0}, 0.5f);
+    ButtonWorld* b = skeletonButton("B", {2, 0}, 2.f);
+    step();
+
+    tap({-2, 0});
+    a->setEnabled(false);  // its object stays active: the action runs on
     EXPECT_FALSE(ButtonWorld::corrutineFinished);
-    spine->setActive(false);
+    tap({2, 0});
+    EXPECT_FALSE(b->isSequenceRunning("action"));  // still A's lock
+    advance(0.8f);
+    EXPECT_EQ(events, std::vector<std::string>{"A"});
+    EXPECT_TRUE(ButtonWorld::corrutineFinished);
+
+    a->setEnabled(true);
+    tap({2, 0});
+    ASSERT_TRUE(b->isSequenceRunning("action"));
+    a->object().setActive(false);  // A holds nothing now: B's lock stays
+    Object::destroy(&a->object());
+    step();
+    EXPECT_FALSE(ButtonWorld::corrutineFinished);
+    advance(2.5f);
+    EXPECT_EQ(events, (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(ButtonWorld::corrutineFinished);
 }

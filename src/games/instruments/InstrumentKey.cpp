@@ -29,6 +29,8 @@ void InstrumentKey::awake() {
     if (TouchHandler* handler = touchHandler.get()) {
         handler->touchBegan.add(this, &InstrumentKey::touchBegan);
         handler->touchEnded.add(this, &InstrumentKey::touchEnded);
+        // A cancelled finger never ends: let go of the string without a sound.
+        handler->touchCanceled.add(this, &InstrumentKey::touchEnded);
         // A finger that slides onto the string plays it too.
         handler->touchMoved.add(this, &InstrumentKey::touchBegan);
     }

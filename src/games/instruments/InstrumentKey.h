@@ -1,9 +1,9 @@
 #pragma once
 // A guitar string: touching it, or sliding a finger onto it, plays its own sound once and shows it
-// pressed until the finger leaves it or any finger lifts. Listens to the TouchHandler given in
-// the scene (touches began and moved both count as a touch). A touch is recognised by the name of
-// the object hit, so strings need names of their own; the pressed image, named after the string
-// with "_small" and without a collider, never matches.
+// pressed until the finger leaves it or any finger lifts or is cancelled. Listens to the
+// TouchHandler given in the scene (touches began and moved both count as a touch). A touch is
+// recognised by the name of the object hit, so strings need names of their own; the pressed
+// image, named after the string with "_small" and without a collider, never matches.
 //
 // Needs a SpriteRenderer and an AudioSource (holding the string's clip) on its object, and its
 // fields set before the object first becomes active (awake() builds on them).

@@ -26,7 +26,7 @@ constexpr const char* kCancelled = "cancelled: the HTTP client shut down";
 struct Sink {
     std::vector<std::uint8_t> body;
     std::size_t limit = 0;
-    std::size_t keepFirst = 0;  // probe: stop once this many bytes are in
+    std::size_t keepFirst = 0;  // probe: one read of at most this many bytes, then stop
     bool overLimit = false;
     bool stoppedEarly = false;
     const std::atomic<bool>* cancel = nullptr;
@@ -36,9 +36,9 @@ std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) 
     auto& sink = *static_cast<Sink*>(user);
     const std::size_t len = size * count;
     if (sink.keepFirst) {
-        std::size_t take = std::min(len, sink.keepFirst - sink.body.size());
-        sink.body.insert(sink.body.end(), data, data + take);
-        if (sink.body.size() < sink.keepFirst) return len;
+        // The first delivery of body bytes is the probe's one read; what comes later (after a
+        // pause, say) is not looked at, however short the first part was.
+        sink.body.insert(sink.body.end(), data, data + std::min(len, sink.keepFirst));
         sink.stoppedEarly = true;
         return 0;  // abort: the caller has what it reads
     }

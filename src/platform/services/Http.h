@@ -33,9 +33,9 @@ public:
     /// Synchronous GET with the client's defaults, or with `options`. Any thread.
     HttpResponse fetch(const std::string& url) const { return fetch(url, defaults_); }
     HttpResponse fetch(const std::string& url, const HttpOptions& options) const;
-    /// Synchronous GET that keeps only the first `maxChars` bytes of the body and stops reading
-    /// there (the connectivity probe). A shorter body comes back whole. Status codes are not
-    /// judged: `error` is set only when no final response was read.
+    /// Synchronous GET that reads the body once (the connectivity probe): the first block of
+    /// body bytes the transfer delivers, cut to `maxChars`, and nothing after it. Status codes
+    /// are not judged: `error` is set only when no final response was read.
     HttpResponse probe(const std::string& url, std::size_t maxChars) const;
 
     const HttpOptions& defaults() const { return defaults_; }

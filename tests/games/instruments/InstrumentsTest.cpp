@@ -223,6 +223,23 @@ TEST_F(InstrumentsTest, ASecondHitKeepsThePoseRunningButRestartsTheSoundAndTheBo
     step();
 }
 
+TEST_F(InstrumentsTest, ACancelledTouchOnAMaracaDoesNotSwallowTheNextTap) {
+    open();
+    hold(GameControllerInstruments::MARACAS);
+    const Vec2 ball = partPoint(GameControllerInstruments::MARACAS, 1);
+    touchDown(ball);
+    step();
+    ASSERT_EQ(princessAnimation(), "maraca-hit-right");
+    touchMove(ball + Vec2(0.05f, 0));
+    step();
+    touchCancel();
+    step();
+    timeWhenLeaving("maraca-hit-right", 3.f);
+    ASSERT_EQ(princessAnimation(), "idle-maracas");
+    tap(ball);
+    EXPECT_EQ(princessAnimation(), "maraca-hit-right");
+}
+
 class InstrumentKeyTest : public InstrumentsTest {
 protected:
     void SetUp() override {
@@ -247,6 +264,12 @@ protected:
     }
     AudioSource& note(int i) const {
         return *strings[i]->getComponent<InstrumentKey>()->getAudioSource();
+    }
+    /// String i has just been pressed for the n-th time: drawn pressed, its note from the start.
+    void expectFreshPress(int i, int n) const {
+        EXPECT_EQ(presses[i], n);
+        EXPECT_TRUE(pressedImageShown(i));
+        EXPECT_LT(note(i).time(), 0.05f);
     }
 
     Object* strings[6] = {};
@@ -274,14 +297,29 @@ TEST_F(InstrumentKeyTest, AHeldStringDoesNotRetriggerButSlidingOffAndBackOnDoes)
     EXPECT_FALSE(pressedImageShown(2));
     touchMove(on(2));
     step();
-    EXPECT_EQ(presses[2], 2);
-    EXPECT_TRUE(pressedImageShown(2));
-    EXPECT_LT(note(2).time(), 0.05f);
+    expectFreshPress(2, 2);
 
     touchUp(on(2));
     step();
     EXPECT_FALSE(pressedImageShown(2));
     EXPECT_EQ(presses[2], 2);
+}
+
+TEST_F(InstrumentKeyTest, ACancelledFingerLetsGoOfTheStringSoTheNextTouchPlaysIt) {
+    touchDown(on(2));
+    step();
+    touchMove(on(2, 0.05f));
+    step();
+    touchCancel();
+    step();
+    EXPECT_FALSE(pressedImageShown(2));
+    EXPECT_EQ(presses[2], 1);
+    advance(0.2f);
+    touchDown(on(2));
+    step();
+    expectFreshPress(2, 2);
+    touchUp(on(2));
+    step();
 }
 
 TEST_F(InstrumentKeyTest, AFingerStrummingAcrossTheStringsPlaysEachOnce) {
