@@ -23,13 +23,23 @@ fs::path executableFolder(const char* argv0) {
     return exe.parent_path();
 }
 
+// Next to the executable in a build tree; ../share/bramblecove/assets once installed.
+fs::path defaultAssets(const fs::path& exeFolder) {
+    std::error_code ec;
+    const fs::path installed = exeFolder.parent_path() / "share" / "bramblecove" / "assets";
+    if (!fs::is_directory(exeFolder / "assets", ec) && fs::is_directory(installed, ec))
+        return installed;
+    return exeFolder / "assets";
+}
+
 constexpr int kPlayScene = 0;
 constexpr int kDemoScene = 1;
 }  // namespace
 
 int main(int argc, char** argv) {
     CommandLine::Result parsed =
-        CommandLine::parse(argc, argv, executableFolder(argv[0]) / "assets", int(kScreens.size()));
+        CommandLine::parse(argc, argv, defaultAssets(executableFolder(argv[0])),
+                           int(kScreens.size()));
     if (!parsed.options) {
         std::cout << parsed.output;
         if (!parsed.error.empty()) std::cerr << parsed.error << '\n';

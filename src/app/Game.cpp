@@ -1,12 +1,21 @@
 #include "app/Game.h"
 
 #include "audio/MusicManager.h"
+#include "platform/input/Input.h"
 
 int Game::game = -1;
 
 void Game::start() {
     gameControllers = MinigameBaseController::collect(object());
     selectGame(0);
+}
+
+void Game::update() {
+    if (Input::getBackDown()) back();
+}
+
+void Game::back() {
+    if (game > 1) selectGame(1);
 }
 
 void Game::selectGame(int index) {

@@ -2,6 +2,8 @@
 // The host of the play scene's screens: one child object per screen, exactly one active.
 // It collects the controllers of its children on its first frame and opens screen 0.
 // Screens 0 (opening) and 1 (hub) switch the music; the mini-games keep what was playing.
+// The device's back key does what a mini-game's exit button does; the opening and the hub
+// ignore it.
 #include "app/MinigameBaseController.h"
 
 #include <vector>
@@ -24,5 +26,8 @@ public:
     static int game;
 
     void start() override;
+    void update() override;
     void selectGame(int game);
+    /// The back key: from a mini-game to the hub.
+    void back();
 };

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "audio/MusicManager.h"
+#include "camera/ScaleWidthCamera.h"
 #include "content/Assets.h"
 #include "content/HubPlaceholder.h"
 #include "content/OpeningScreen.h"
@@ -79,6 +80,7 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     cameraObject->setTag("MainCamera");
     cameraObject->transform().setPosition({0, 0, -10});
     cameraObject->addComponent<Camera>()->setOrthographicSize(5.f);
+    cameraObject->addComponent<ScaleWidthCamera>()->targetWidth = 1800;
 
     TouchHandlerExtended::Init();
 

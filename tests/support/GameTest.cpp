@@ -115,6 +115,8 @@ void GameTest::tap(Vec2 world, int finger) {
     step();
 }
 
+void GameTest::pressBack() { pending_.push_back({PendingInput::Kind::Back, 0, {}}); }
+
 void GameTest::pollInput(Input& input) {
     for (const PendingInput& p : pending_) {
         switch (p.kind) {
@@ -140,6 +142,9 @@ void GameTest::pollInput(Input& input) {
             case PendingInput::Kind::MouseUp:
                 input.mouseMove(p.screen);
                 input.mouseButton(0, false);
+                break;
+            case PendingInput::Kind::Back:
+                input.backKey();
                 break;
         }
     }

@@ -36,6 +36,8 @@ protected:
     void mouseDown(Vec2 world);
     void mouseMove(Vec2 world);
     void mouseUp(Vec2 world);
+    /// The device's back key, in the next frame.
+    void pressBack();
 
     Camera& camera();
     /// The ad SDK the platform hands out (scriptable).
@@ -45,7 +47,7 @@ protected:
 
 private:
     struct PendingInput {
-        enum class Kind { Down, Move, Up, Cancel, MouseDown, MouseMove, MouseUp } kind;
+        enum class Kind { Down, Move, Up, Cancel, MouseDown, MouseMove, MouseUp, Back } kind;
         int finger;
         Vec2 screen;
     };

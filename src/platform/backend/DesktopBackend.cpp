@@ -4,8 +4,11 @@
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/services/Platform.h"
+#include "platform/services/Resources.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <stdexcept>
 #include <string>
@@ -33,6 +36,13 @@ DesktopBackend::DesktopBackend(Engine& engine, RenderSystem& render, Vec2i size,
     render_.setDrawEveryFrame(true);
     engine_.input().setDesktopDevelopment(true);
     updateScreenSize();
+    if (Platform* platform = engine_.findSystem<Platform>()) {
+        if (auto icon = platform->resources().resolve("art/icon", Resources::Kind::Image))
+            setIcon(icon->string());
+        else
+            Log::error("missing window icon 'art/icon' under '{}'",
+                       platform->resources().folder().string());
+    }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         Log::info("window {}x{} on the '{}' renderer", engine_.screenSize().x,
@@ -53,6 +63,46 @@ void DesktopBackend::updateScreenSize() {
     SDL_GetWindowSize(window_, &ww, &wh);
     pixelsPerPoint_ = Vec2(ww > 0 ? float(pw) / ww : 1.f, wh > 0 ? float(ph) / wh : 1.f);
     engine_.setScreenSize({pw, ph});
+}
+
+void DesktopBackend::handleWindow(Uint8 event) {
+    using Cause = Engine::PauseCause;
+    switch (event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateScreenSize();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            engine_.setPaused(Cause::Minimised, true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            engine_.setPaused(Cause::Minimised, false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine_.setPaused(Cause::FocusLost, true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine_.setPaused(Cause::FocusLost, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopBackend::toggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::warn("cannot {} full screen: {}", full ? "leave" : "enter", SDL_GetError());
+}
+
+void DesktopBackend::setIcon(const std::string& pngFile) {
+    SDL_Surface* icon = IMG_Load(pngFile.c_str());
+    if (!icon) {
+        Log::error("cannot load the window icon '{}': {}", pngFile, IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 Vec2 DesktopBackend::toScreen(float windowX, float windowY) const {
@@ -89,7 +139,14 @@ bool DesktopBackend::handle(const SDL_Event& e, Input& input) {
             engine_.setPaused(false);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+            handleWindow(e.window.event);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                input.backKey();
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
             break;
         // Mouse events SDL makes up from touches would deliver a finger twice.
         case SDL_MOUSEMOTION:

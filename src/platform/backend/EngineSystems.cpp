@@ -2,9 +2,12 @@
 
 #include "platform/ads/DesktopAdSdk.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Font.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Platform.h"
+#include "platform/services/Resources.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventSystem.h"
 
@@ -24,5 +27,20 @@ RenderSystem& addEngineSystems(Engine& engine, EngineSystemsSetup setup) {
     engine.addSystem(std::make_unique<AudioDevice>(setup.audio));
     RenderSystem& render = engine.addSystem(std::make_unique<RenderSystem>());
     render.sortingLayers().set({"Background", "Default", "Foreground", "UI"});
+    useShippedFont(platform.resources().folder());
     return render;
+}
+
+bool useShippedFont(const std::filesystem::path& assetsDir) {
+    const std::filesystem::path file = assetsDir / "fonts" / "DejaVuSans-Bold.ttf";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        Log::error("missing font '{}': text falls back to '{}'", file.string(),
+                   Font::defaultPath());
+        return false;
+    }
+    // Font::load logs why a file that is there cannot be opened.
+    if (!Font::load(file.string(), 16)) return false;
+    Font::setDefaultPath(file.string());
+    return true;
 }

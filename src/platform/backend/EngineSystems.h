@@ -6,6 +6,7 @@
 // frame. Game-level systems go after these.
 #include "platform/audio/AudioDevice.h"
 
+#include <filesystem>
 #include <memory>
 
 class AdSdk;
@@ -23,3 +24,7 @@ struct EngineSystemsSetup {
 
 /// Adds the systems; returns the render system.
 RenderSystem& addEngineSystems(Engine& engine, EngineSystemsSetup setup);
+
+/// Makes the font shipped under `assetsDir` the default of all text. When it is missing or
+/// cannot be opened, logs an error and keeps the previous default; returns whether it took.
+bool useShippedFont(const std::filesystem::path& assetsDir);

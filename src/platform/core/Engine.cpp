@@ -75,8 +75,12 @@ void Engine::forEachSystem(const std::function<void(EngineSystem&)>& f) {
     for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].system);
 }
 
-void Engine::setPaused(bool paused) {
-    forEachSystem([&](EngineSystem& s) { s.onPause(paused); });
+void Engine::setPaused(PauseCause cause, bool on) {
+    const bool was = paused();
+    const auto bit = std::uint8_t(cause);
+    pauseCauses_ = on ? std::uint8_t(pauseCauses_ | bit) : std::uint8_t(pauseCauses_ & ~bit);
+    const bool now = paused();
+    if (now != was) forEachSystem([&](EngineSystem& s) { s.onPause(now); });
 }
 
 void Engine::scheduleDestroy(Object* o) { destroyObjects_.push_back(o->handleId()); }

@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -77,8 +78,13 @@ public:
     }
     void forEachSystem(const std::function<void(EngineSystem&)>& f);
 
-    /// The application goes to the background or comes back (systems are told).
-    void setPaused(bool paused);
+    /// Why the application is paused; it stays paused while any cause holds.
+    enum class PauseCause : std::uint8_t { Background = 1, Minimised = 2, FocusLost = 4 };
+    /// The application goes to the background or comes back.
+    void setPaused(bool paused) { setPaused(PauseCause::Background, paused); }
+    /// A cause starts or ends; systems are told when the application pauses or resumes.
+    void setPaused(PauseCause cause, bool on);
+    bool paused() const { return pauseCauses_ != 0; }
     /// Asks the backend to end the main loop after this frame.
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -128,4 +134,5 @@ private:
     double physicsAccumulator_ = 0;
     double lastRealTime_ = -1;
     bool quitRequested_ = false;
+    std::uint8_t pauseCauses_ = 0;
 };

@@ -12,8 +12,10 @@ bool Input::getMouseButton(int b) { return Engine::current().input().mouseHeld(b
 bool Input::getMouseButtonUp(int b) { return Engine::current().input().mouseUp(b); }
 Vec2 Input::mousePosition() { return Engine::current().input().mouse_; }
 bool Input::isDesktopDevelopment() { return Engine::current().input().desktopDevelopment_; }
+bool Input::getBackDown() { return Engine::current().input().back_; }
 
 void Input::beginFrame() {
+    back_ = false;
     std::erase_if(fingers_, [](const Finger& f) {
         return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
     });
@@ -122,6 +124,7 @@ void Input::mouseButton(int button, bool down) {
 }
 
 void Input::swallow() {
+    back_ = false;  // the overlay answers the back key too
     for (Finger& f : fingers_) f.swallowed = true;
     for (int b = 0; b < 3; ++b) {
         if (held_[b] || down_[b] || up_[b]) mouseSwallowed_[b] = true;

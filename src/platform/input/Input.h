@@ -30,6 +30,8 @@ public:
     static Vec2 mousePosition();
     /// True in the desktop development build, where mouse input stands in for a finger.
     static bool isDesktopDevelopment();
+    /// The device's back key (Escape on desktop) went down this frame.
+    static bool getBackDown();
 
     // --- what backends feed (device ids are the OS's own) ---
     /// Starts a new frame: ended/cancelled touches leave, began/moved ones become stationary.
@@ -40,9 +42,11 @@ public:
     void fingerCancel(std::int64_t deviceId);
     void mouseMove(Vec2 screen);
     void mouseButton(int button, bool down);
+    void backKey() { back_ = true; }
     void setDesktopDevelopment(bool on) { desktopDevelopment_ = on; }
     /// An overlay above the game (a full-screen ad) took the pointer: the game sees none of this
-    /// frame's touches and mouse presses, nor the rest of those touches and presses later.
+    /// frame's touches, mouse presses and back key, nor the rest of those touches and presses
+    /// later.
     void swallow();
 
     const std::vector<Touch>& frameTouches() const { return touches_; }
@@ -51,6 +55,7 @@ public:
     bool mouseUp(int b) const { return valid(b) && up_[b] && !mouseSwallowed_[b]; }
     Vec2 mouse() const { return mouse_; }
     bool desktopDevelopment() const { return desktopDevelopment_; }
+    bool backDown() const { return back_; }
 
 private:
     struct Finger {
@@ -74,5 +79,6 @@ private:
     std::array<bool, 3> downQueued_{}, upQueued_{};
     Vec2 mouse_{0.f};
     bool desktopDevelopment_ = false;
+    bool back_ = false;
     std::array<bool, 3> mouseSwallowed_{};
 };

@@ -36,10 +36,16 @@ Font::~Font() {
     if (font_ && TTF_WasInit()) TTF_CloseFont(font_);
 }
 
-const std::string& Font::defaultPath() {
-    static const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+namespace {
+std::string& defaultFontPath() {
+    static std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     return path;
 }
+}  // namespace
+
+const std::string& Font::defaultPath() { return defaultFontPath(); }
+
+void Font::setDefaultPath(std::string path) { defaultFontPath() = std::move(path); }
 
 std::shared_ptr<Font> Font::load(const std::string& path, int pixelSize) {
     static std::unordered_map<std::string, std::weak_ptr<Font>> cache;  // shares, keeps nothing

@@ -18,8 +18,10 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    /// The font of text that names none: the game's shipped font once setDefaultPath ran, else
     /// DejaVu Sans from fonts-dejavu-core.
     static const std::string& defaultPath();
+    static void setDefaultPath(std::string path);
     /// nullptr (and a log line) when the file cannot be opened.
     static std::shared_ptr<Font> load(const std::string& path, int pixelSize);
     static std::shared_ptr<Font> defaultFont(int pixelSize) {

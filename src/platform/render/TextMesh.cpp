@@ -35,6 +35,10 @@ void TextMesh::setAlignment(Font::Align a) {
     dirty_ = true;
 }
 
+const std::string& TextMesh::fontFile() const {
+    return fontPath_.empty() ? Font::defaultPath() : fontPath_;
+}
+
 void TextMesh::setFontPath(std::string path) {
     fontPath_ = std::move(path);
     dirty_ = true;
@@ -45,7 +49,7 @@ void TextMesh::rebuild() const {
     dirty_ = false;
     texture_.reset();
     if (text_.empty()) return;
-    auto font = Font::load(fontPath_.empty() ? Font::defaultPath() : fontPath_, fontSize_);
+    auto font = Font::load(fontFile(), fontSize_);
     if (font) texture_ = font->renderText(text_, alignment_);
 }
 

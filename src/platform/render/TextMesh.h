@@ -42,6 +42,8 @@ public:
     void setAlignment(Font::Align a);
     /// A font file; empty uses the default font.
     void setFontPath(std::string path);
+    /// The file the text is drawn with: its own font, else the default one.
+    const std::string& fontFile() const;
     Color color() const override { return color_; }
     void setColor(const Color& c) override { color_ = c; }
 

@@ -80,3 +80,32 @@ TEST_F(DesktopBackendTest, BackgroundPausesAndQuitEndsTheLoop) {
     e.type = SDL_QUIT;
     EXPECT_FALSE(backend_->handle(e, input()));
 }
+
+TEST_F(DesktopBackendTest, MinimisingAndFocusLossPauseOnceUntilBothEnd) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    for (Uint8 w : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED,
+                    SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_RESTORED}) {
+        e.window.event = w;
+        backend_->handle(e, input());
+    }
+    EXPECT_EQ(probe_->calls, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(engine().paused());
+}
+
+TEST_F(DesktopBackendTest, EscapeAndTheBackKeyAreBackAndRepeatsAreNot) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    for (SDL_Scancode key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+        input().beginFrame();
+        e.key.keysym.scancode = key;
+        e.key.repeat = 1;
+        backend_->handle(e, input());
+        EXPECT_FALSE(input().backDown());
+        e.key.repeat = 0;
+        backend_->handle(e, input());
+        EXPECT_TRUE(input().backDown());
+    }
+    input().beginFrame();
+    EXPECT_FALSE(input().backDown());
+}
