@@ -3,13 +3,13 @@
 #include <string>
 
 #include "audio/AutoDestroyAudio.h"
-#include "content/Assets.h"
-#include "content/SceneKit.h"
 #include "games/hamster/Firework.h"
 #include "games/hamster/ItemsGenerator.h"
 #include "games/insects/GameControllerInsects.h"
 #include "games/insects/Insect.h"
 #include "input/TouchHandler.h"
+#include "kit/Assets.h"
+#include "kit/SceneKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -47,17 +47,17 @@ Ref<Transform> point(const std::string& name, Object* parent, Vec3 localPosition
 
 Object* makeCreature(Object* templates, int kind) {
     const CreatureArt& art = kCreatures[kind];
-    Object* creature = content::spriteObject(art.name, templates, art.sprite, {0, 0, 0}, "Default",
-                                             kCreatureOrder);
+    Object* creature =
+        kit::spriteObject(art.name, templates, art.sprite, {0, 0, 0}, "Default", kCreatureOrder);
     creature->setTag("Insect");
-    content::fitBoxCollider(*creature);
+    kit::fitBoxCollider(*creature);
     creature->addComponent<Insect>()->id = kind;
     if (kind == Insect::SPIDER) {
         // Child 0: the thread, hanging up from the spider's back.
         Object* thread = Object::create("Thread", creature);
         thread->transform().setLocalPosition({0.f, 0.44f, 0.f});
         auto* r = thread->addComponent<SpriteRenderer>(
-            content::sprite("art/insects/spider-thread", 0.5f, 0.f));
+            kit::sprite("art/insects/spider-thread", 0.5f, 0.f));
         r->setSortingOrder(kThreadOrder);
         thread->setActive(false);
     }
@@ -67,15 +67,15 @@ Object* makeCreature(Object* templates, int kind) {
 Object* makeBottle(Controller& controller, Object* screen, int index) {
     Object* bottle = Object::create("Bottle" + std::to_string(index), screen);
     bottle->transform().setPosition(index == 0 ? kBottleHome : Vec3(-15.f, kBottleHome.y, 0.f));
-    content::spriteObject("Back", bottle, "art/insects/jar-back", {0, 0, 0}, "Default",
-                          kBottleBackOrder);
+    kit::spriteObject("Back", bottle, "art/insects/jar-back", {0, 0, 0}, "Default",
+                      kBottleBackOrder);
     // Caught creatures keep the scale they had when tapped (spiders 0.6): the inner parent
     // shrinks them to fit and centres their spread (local x -2.5 to 1) in the glass.
     Object* inside = Object::create("Inside", bottle);
     inside->transform().setLocalPosition({0.35f, -1.2f, 0.f});
     inside->transform().setLocalScale(Vec3(0.5f));
-    content::spriteObject("Front", bottle, "art/insects/jar-front", {0, 0, 0}, "Foreground", 0);
-    content::spriteObject("Lid", bottle, "art/insects/jar-lid", {0, 2.1f, 0}, "Foreground", 2);
+    kit::spriteObject("Front", bottle, "art/insects/jar-front", {0, 0, 0}, "Foreground", 0);
+    kit::spriteObject("Lid", bottle, "art/insects/jar-lid", {0, 2.1f, 0}, "Foreground", 2);
     Object* picture = Object::create("Target", bottle);
 
     controller.bottleParent[index] = &bottle->transform();
@@ -99,7 +99,7 @@ ParticleSystem* makeCelebration(Object* screen) {
     Object* o = Object::create("Celebration", screen);
     o->transform().setLocalPosition({0.f, 5.5f, 0.f});
     auto* particles = o->addComponent<ParticleSystem>();
-    particles->setSprite(content::sprite("art/insects/confetti"));
+    particles->setSprite(kit::sprite("art/insects/confetti"));
     particles->setSortingLayerName("Foreground");
     particles->setSortingOrder(10);
     ParticleSystem::Settings& s = particles->settings();
@@ -124,7 +124,7 @@ ParticleSystem* makeCelebration(Object* screen) {
 ParticleSystem* makeBurst(Object* templates) {
     Object* o = Object::create("FireworkBurst", templates);
     auto* particles = o->addComponent<ParticleSystem>();
-    particles->setSprite(content::sprite("art/fireworks/burst-spark"));
+    particles->setSprite(kit::sprite("art/fireworks/burst-spark"));
     particles->setSortingLayerName("Foreground");
     particles->setSortingOrder(6);
     ParticleSystem::Settings& s = particles->settings();
@@ -143,13 +143,13 @@ ParticleSystem* makeBurst(Object* templates) {
 }
 
 ItemsGenerator* makeGenerator(Object* screen, Object* templates) {
-    Object* rocket = content::spriteObject("Firework", templates, "art/fireworks/rocket-red",
-                                           {0, 0, 0}, "Foreground", 5);
-    rocket->addComponent<AutoDestroyAudio>()->audioClip = content::clip("audio/firework-burst");
+    Object* rocket = kit::spriteObject("Firework", templates, "art/fireworks/rocket-red", {0, 0, 0},
+                                       "Foreground", 5);
+    rocket->addComponent<AutoDestroyAudio>()->audioClip = kit::clip("audio/firework-burst");
     auto* firework = rocket->addComponent<Firework>();
-    firework->sprite = {content::sprite("art/fireworks/rocket-red"),
-                        content::sprite("art/fireworks/rocket-blue"),
-                        content::sprite("art/fireworks/rocket-green")};
+    firework->sprite = {kit::sprite("art/fireworks/rocket-red"),
+                        kit::sprite("art/fireworks/rocket-blue"),
+                        kit::sprite("art/fireworks/rocket-green")};
     firework->particleSystem = makeBurst(templates);
 
     Object* o = Object::create("ItemsGenerator", screen);
@@ -158,7 +158,7 @@ ItemsGenerator* makeGenerator(Object* screen, Object* templates) {
     source->setVolume(0.6f);
     auto* generator = o->addComponent<ItemsGenerator>();
     generator->items = {firework, nullptr, nullptr, nullptr};
-    generator->audioClipIgnition = content::clip("audio/firework-ignition");
+    generator->audioClipIgnition = kit::clip("audio/firework-ignition");
     return generator;
 }
 
@@ -168,7 +168,7 @@ Object* buildInsectsScreen(ScreenContext& context) {
     Object* screen = Object::create("Insects", &context.host);
     screen->addComponent<TouchHandler>();
     auto* controller = screen->addComponent<Controller>();
-    content::spriteObject("Background", screen, "art/insects/background", {0, 0, 0}, "Background");
+    kit::spriteObject("Background", screen, "art/insects/background", {0, 0, 0}, "Background");
 
     // What the game copies; never shown itself.
     Object* templates = Object::create("Templates", screen);
@@ -176,8 +176,8 @@ Object* buildInsectsScreen(ScreenContext& context) {
     for (int kind = 0; kind < 3; ++kind) {
         controller->insects[kind] = makeCreature(templates, kind);
         controller->insectSprites[kind] =
-            content::spriteObject(std::string("Wanted") + kCreatures[kind].name, templates,
-                                  kCreatures[kind].picture, {0, 0, 0}, "Foreground", 1);
+            kit::spriteObject(std::string("Wanted") + kCreatures[kind].name, templates,
+                              kCreatures[kind].picture, {0, 0, 0}, "Foreground", 1);
     }
 
     makeBottle(*controller, screen, 0);
@@ -194,8 +194,8 @@ Object* buildInsectsScreen(ScreenContext& context) {
     controller->x2 = point("Left", screen, {-9.5f, 0, 0});
 
     Object* sounds = Object::create("Sounds", screen);
-    controller->noClip = content::audioSource(*Object::create("Tap", sounds), "audio/tap");
-    controller->whoosh = content::audioSource(*Object::create("Whoosh", sounds), "audio/whoosh");
+    controller->noClip = kit::audioSource(*Object::create("Tap", sounds), "audio/tap");
+    controller->whoosh = kit::audioSource(*Object::create("Whoosh", sounds), "audio/whoosh");
 
     controller->celebration = makeCelebration(screen);
     controller->itemsGenerator = makeGenerator(screen, templates);

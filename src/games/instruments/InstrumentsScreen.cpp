@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "content/Assets.h"
-#include "content/SceneKit.h"
 #include "games/instruments/GameControllerInstruments.h"
 #include "games/instruments/InstrumentKey.h"
 #include "input/TouchEvent.h"
 #include "input/TouchGameObject.h"
 #include "input/TouchHandler.h"
+#include "kit/Assets.h"
+#include "kit/SceneKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/ParticleSystem.h"
@@ -30,14 +30,14 @@ Object* pivotedSprite(const std::string& name, Object* parent, const std::string
                       Vec3 localPosition, int order) {
     Object* o = Object::create(name, parent);
     o->transform().setLocalPosition(localPosition);
-    auto* r = o->addComponent<SpriteRenderer>(content::sprite(path, pivot.x, pivot.y));
+    auto* r = o->addComponent<SpriteRenderer>(kit::sprite(path, pivot.x, pivot.y));
     r->setSortingOrder(order);
     return o;
 }
 
 /// A box over the whole sprite, wherever its pivot is.
 void fitCollider(Object& o) {
-    BoxCollider2D* box = content::fitBoxCollider(o);
+    BoxCollider2D* box = kit::fitBoxCollider(o);
     if (auto* r = o.getComponent<SpriteRenderer>(); r && r->sprite()) {
         const Vec2 size = r->sprite()->size();
         box->setOffset((Vec2(0.5f) - r->sprite()->pivot()) * size);
@@ -54,7 +54,7 @@ Ref<Transform> point(const std::string& name, Object* parent, Vec3 localPosition
 ParticleSystem* makeMusicParticles(Object* screen) {
     Object* o = Object::create("MusicParticles", screen);
     auto* particles = o->addComponent<ParticleSystem>();
-    particles->setSprite(content::sprite("art/instruments/music-note"));
+    particles->setSprite(kit::sprite("art/instruments/music-note"));
     particles->setSortingLayerName("Foreground");
     ParticleSystem::Settings& s = particles->settings();
     s.duration = 0.2f;
@@ -89,12 +89,12 @@ void buildStrings(Object* guitar, ParticleSystem* particles) {
         const std::string n = std::to_string(i + 1);
         const float y = spacing * (2.5f - float(i));
         Object* string =
-            content::spriteObject("GuitarString" + n, guitar, "art/instruments/guitar-string-" + n,
-                                  {0, y, 0}, "Default", 12);
+            kit::spriteObject("GuitarString" + n, guitar, "art/instruments/guitar-string-" + n,
+                              {0, y, 0}, "Default", 12);
         // A finger needs more than the drawn line: the boxes meet, so a strum misses none.
-        BoxCollider2D* box = content::fitBoxCollider(*string);
+        BoxCollider2D* box = kit::fitBoxCollider(*string);
         box->setSize({box->size().x, spacing});
-        content::audioSource(*string, "audio/guitar-string-" + n);
+        kit::audioSource(*string, "audio/guitar-string-" + n);
         auto* key = string->addComponent<InstrumentKey>();
         key->touchHandler = handler;
         key->particles = particles;
@@ -121,9 +121,8 @@ Object* playableSide(Object* instrument, Controller& controller, int side, const
 Object* buildInstrumentsScreen(ScreenContext& context) {
     Object* screen = Object::create("Instruments", &context.host);
     auto* controller = screen->addComponent<Controller>();
-    content::audioSource(*screen, "audio/maraca-left");
-    content::spriteObject("Background", screen, "art/instruments/background", {0, 0, 0},
-                          "Background");
+    kit::audioSource(*screen, "audio/maraca-left");
+    kit::spriteObject("Background", screen, "art/instruments/background", {0, 0, 0}, "Background");
 
     // The princess and what she holds share one frame, so her hands meet the instruments.
     Object* stage = Object::create("Stage", screen);
@@ -132,7 +131,7 @@ Object* buildInstrumentsScreen(ScreenContext& context) {
 
     Object* princess = Object::create("Princess", stage);
     auto* skeleton = princess->addComponent<SkeletonAnimation>(
-        content::file("skeletons/princess/princess"), "idle-guitar", true);
+        kit::file("skeletons/princess/princess"), "idle-guitar", true);
     skeleton->setSortingOrder(5);
     controller->princess = skeleton;
 
@@ -140,8 +139,8 @@ Object* buildInstrumentsScreen(ScreenContext& context) {
     controller->musicParticles = particles;
 
     // Instruments are drawn in front of her (orders above hers).
-    Object* guitar = content::spriteObject("Guitar", stage, "art/instruments/guitar",
-                                           {0.3f, 1.45f, 0}, "Default", 10);
+    Object* guitar = kit::spriteObject("Guitar", stage, "art/instruments/guitar", {0.3f, 1.45f, 0},
+                                       "Default", 10);
     guitar->transform().setLocalEulerAngles({0, 0, 12});
     buildStrings(guitar, particles);
 
@@ -155,7 +154,7 @@ Object* buildInstrumentsScreen(ScreenContext& context) {
     }
 
     Object* drum =
-        content::spriteObject("Drum", stage, "art/instruments/drum", {0, 0.9f, 0}, "Default", 10);
+        kit::spriteObject("Drum", stage, "art/instruments/drum", {0, 0.9f, 0}, "Default", 10);
     for (int side = 0; side < 2; ++side) {
         const char* art =
             side == 0 ? "art/instruments/drum-pad-left" : "art/instruments/drum-pad-right";
@@ -167,10 +166,8 @@ Object* buildInstrumentsScreen(ScreenContext& context) {
 
     controller->instruments = {guitar->ref(), maracas->ref(), drum->ref()};
     for (Object* instrument : {guitar, maracas, drum}) instrument->setActive(false);
-    controller->audioClipMaraca = {content::clip("audio/maraca-left"),
-                                   content::clip("audio/maraca-right")};
-    controller->audioClipDrum = {content::clip("audio/drum-left"),
-                                 content::clip("audio/drum-right")};
+    controller->audioClipMaraca = {kit::clip("audio/maraca-left"), kit::clip("audio/maraca-right")};
+    controller->audioClipDrum = {kit::clip("audio/drum-left"), kit::clip("audio/drum-right")};
 
     // The two slots side by side on the right (the controller tells them apart by x), and the
     // icons that sit in them.
@@ -179,10 +176,10 @@ Object* buildInstrumentsScreen(ScreenContext& context) {
     const char* const iconNames[3] = {"guitar", "maracas", "drum"};
     Ref<Controller> ctl(controller);
     for (int i = 0; i < 3; ++i) {
-        Object* icon = content::spriteObject(std::string("InstrumentIcon-") + iconNames[i], screen,
-                                             std::string("art/instruments/icon-") + iconNames[i],
-                                             {0, 0, 0}, "Foreground", 0);
-        content::fitBoxCollider(*icon);
+        Object* icon = kit::spriteObject(std::string("InstrumentIcon-") + iconNames[i], screen,
+                                         std::string("art/instruments/icon-") + iconNames[i],
+                                         {0, 0, 0}, "Foreground", 0);
+        kit::fitBoxCollider(*icon);
         icon->addComponent<TouchEvent>()->onTouchClick.add([ctl, i] {
             if (ctl) ctl->changeInstrument(i);
         });

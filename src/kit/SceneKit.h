@@ -12,7 +12,7 @@ class Sprite;
 class SpriteRenderer;
 class TextMesh;
 
-namespace content {
+namespace kit {
 
 /// A child object with a sprite renderer at a local position, in a sorting layer and order.
 Object* spriteObject(const std::string& name, Object* parent, const std::string& spritePath,
@@ -22,4 +22,4 @@ BoxCollider2D* fitBoxCollider(Object& object);
 /// An audio source that does not play on its own.
 AudioSource* audioSource(Object& object, const std::string& clipPath, float volume = 1.f);
 
-}  // namespace content
+}  // namespace kit

@@ -1,24 +1,23 @@
-#include "content/HubPlaceholder.h"
+#include "games/hub/HubPlaceholder.h"
 
 #include "app/Game.h"
 #include "app/GameControllerExample.h"
-#include "content/PlayScene.h"
-#include "content/SceneKit.h"
 #include "input/TouchEvent.h"
+#include "kit/SceneKit.h"
 
 Object* buildHubPlaceholder(ScreenContext& context) {
     Object* screen = Object::create("Hub", &context.host);
     screen->addComponent<GameControllerExample>();
-    content::spriteObject("Background", screen, "art/hub/background", {0, 0, 0}, "Background");
+    kit::spriteObject("Background", screen, "art/hub/background", {0, 0, 0}, "Background");
     Ref<Game> game(&context.game);
     const float spacing = 2.6f;
     const float left = -spacing * 2.5f;
-    for (int index = 2; index < static_cast<int>(kScreens.size()); ++index) {
-        const ScreenEntry& entry = kScreens[index];
+    for (int index = 2; index < static_cast<int>(context.screens.size()); ++index) {
+        const ScreenEntry& entry = context.screens[index];
         const float x = left + spacing * float(index - 2);
-        Object* icon = content::spriteObject(std::string("Icon-") + entry.name, screen, entry.icon,
-                                             {x, -0.5f, 0}, "UI");
-        content::fitBoxCollider(*icon);
+        Object* icon = kit::spriteObject(std::string("Icon-") + entry.name, screen, entry.icon,
+                                         {x, -0.5f, 0}, "UI");
+        kit::fitBoxCollider(*icon);
         icon->addComponent<TouchEvent>()->onTouchClick.add([game, index] {
             if (game) game->selectGame(index);
         });

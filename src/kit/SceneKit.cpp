@@ -1,13 +1,13 @@
-#include "content/SceneKit.h"
+#include "kit/SceneKit.h"
 
-#include "content/Assets.h"
+#include "kit/Assets.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 
-namespace content {
+namespace kit {
 
 Object* spriteObject(const std::string& name, Object* parent, const std::string& spritePath,
                      Vec3 localPosition, const std::string& layer, int order) {
@@ -35,4 +35,4 @@ AudioSource* audioSource(Object& object, const std::string& clipPath, float volu
     return a;
 }
 
-}  // namespace content
+}  // namespace kit

@@ -1,0 +1,32 @@
+#include "games/opening/OpeningScreen.h"
+
+#include "app/Game.h"
+#include "app/GameControllerPlay.h"
+#include "input/TouchEvent.h"
+#include "kit/SceneKit.h"
+#include "platform/render/SpriteRenderer.h"
+
+Object* buildOpeningScreen(ScreenContext& context) {
+    Object* screen = Object::create("Opening", &context.host);
+    auto* controller = screen->addComponent<GameControllerPlay>();
+    kit::spriteObject("Background", screen, "art/opening/background", {0, 0, 0}, "Background");
+
+    Object* play =
+        kit::spriteObject("PlayButton", screen, "art/opening/play-button", {0, -1.5f, 0}, "UI");
+    kit::fitBoxCollider(*play);
+    auto* touch = play->addComponent<TouchEvent>();
+    Ref<GameControllerPlay> ctl(controller);
+    Ref<SpriteRenderer> renderer(play->getComponent<SpriteRenderer>());
+    Ref<Game> game(&context.game);
+    touch->onTouchBegan.add([ctl, renderer] {
+        if (ctl) ctl->pressedBtn(renderer.get());
+    });
+    touch->onTouchEnded.add([ctl, renderer] {
+        if (ctl) ctl->releaseBtn(renderer.get());
+    });
+    touch->onTouchClick.add([game] {
+        if (game) game->selectGame(1);
+    });
+    screen->setActive(false);
+    return screen;
+}
