@@ -17,6 +17,12 @@
 
 namespace {
 
+// Layout: every screen's exit button, top left; the music's volume.
+const Vec3 kExitButton{-7.9f, 4.0f, 0.f};
+constexpr int kExitButtonOrder = 10;
+constexpr float kMusicVolume = 0.6f;
+constexpr float kCameraSize = 5.f;
+
 Object* hamster(ScreenContext& c) { return buildPlaceholderScreen(c, "Hamster"); }
 Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
 Object* toolbox(ScreenContext& c) { return buildPlaceholderScreen(c, "Toolbox"); }
@@ -40,7 +46,7 @@ private:
 
 Object* makeExitButton(Object& screen, Ref<Game> game) {
     Object* exit = kit::spriteObject("ExitButton-" + screen.name(), &screen, "art/ui/exit-button",
-                                     {-7.9f, 4.0f, 0}, "UI", 10);
+                                     kExitButton, SortingLayers::UI, kExitButtonOrder);
     kit::fitBoxCollider(*exit);
     exit->addComponent<TouchEvent>()->onTouchClick.add([game] {
         if (game) game->selectGame(1);
@@ -55,7 +61,7 @@ void makeMusic(Model::MusicManager*& out) {
     source->setPlayOnAwake(false);
     auto opening = kit::clip("audio/music-opening");
     source->setClip(opening);
-    source->setVolume(0.6f);
+    source->setVolume(kMusicVolume);
     auto* music = o->addComponent<Model::MusicManager>();
     music->tracks = {opening, kit::clip("audio/music-hub")};
     o->setActive(true);
@@ -79,7 +85,7 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     Object* cameraObject = Object::create("Main Camera");
     cameraObject->setTag("MainCamera");
     cameraObject->transform().setPosition({0, 0, -10});
-    cameraObject->addComponent<Camera>()->setOrthographicSize(5.f);
+    cameraObject->addComponent<Camera>()->setOrthographicSize(kCameraSize);
 
     TouchHandlerExtended::Init();
 

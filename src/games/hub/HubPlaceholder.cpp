@@ -5,18 +5,26 @@
 #include "input/TouchEvent.h"
 #include "kit/SceneKit.h"
 
+namespace {
+// Layout: the mini-games' icons in one row, in screen-table order.
+constexpr float kIconSpacing = 2.6f;
+constexpr float kIconY = -0.5f;
+}  // namespace
+
 Object* buildHubPlaceholder(ScreenContext& context) {
     Object* screen = Object::create("Hub", &context.host);
     screen->addComponent<GameControllerExample>();
-    kit::spriteObject("Background", screen, "art/hub/background", {0, 0, 0}, "Background");
+    kit::spriteObject("Background", screen, "art/hub/background", {0, 0, 0},
+                      SortingLayers::Background);
     Ref<Game> game(&context.game);
-    const float spacing = 2.6f;
-    const float left = -spacing * 2.5f;
-    for (int index = 2; index < static_cast<int>(context.screens.size()); ++index) {
+    const int first = 2;
+    const int count = static_cast<int>(context.screens.size()) - first;
+    const float left = -kIconSpacing * float(count - 1) / 2.f;
+    for (int index = first; index < first + count; ++index) {
         const ScreenEntry& entry = context.screens[index];
-        const float x = left + spacing * float(index - 2);
+        const float x = left + kIconSpacing * float(index - first);
         Object* icon = kit::spriteObject(std::string("Icon-") + entry.name, screen, entry.icon,
-                                         {x, -0.5f, 0}, "UI");
+                                         {x, kIconY, 0}, SortingLayers::UI);
         kit::fitBoxCollider(*icon);
         icon->addComponent<TouchEvent>()->onTouchClick.add([game, index] {
             if (game) game->selectGame(index);

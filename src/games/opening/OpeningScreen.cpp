@@ -6,13 +6,19 @@
 #include "kit/SceneKit.h"
 #include "platform/render/SpriteRenderer.h"
 
+namespace {
+// Layout.
+const Vec3 kPlayButton{0.f, -1.5f, 0.f};
+}  // namespace
+
 Object* buildOpeningScreen(ScreenContext& context) {
     Object* screen = Object::create("Opening", &context.host);
     auto* controller = screen->addComponent<GameControllerPlay>();
-    kit::spriteObject("Background", screen, "art/opening/background", {0, 0, 0}, "Background");
+    kit::spriteObject("Background", screen, "art/opening/background", {0, 0, 0},
+                      SortingLayers::Background);
 
-    Object* play =
-        kit::spriteObject("PlayButton", screen, "art/opening/play-button", {0, -1.5f, 0}, "UI");
+    Object* play = kit::spriteObject("PlayButton", screen, "art/opening/play-button", kPlayButton,
+                                     SortingLayers::UI);
     kit::fitBoxCollider(*play);
     auto* touch = play->addComponent<TouchEvent>();
     Ref<GameControllerPlay> ctl(controller);

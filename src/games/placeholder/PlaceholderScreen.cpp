@@ -8,11 +8,9 @@
 Object* buildPlaceholderScreen(ScreenContext& context, const char* name) {
     Object* screen = Object::create(name, &context.host);
     screen->addComponent<GameControllerExample>();
-    kit::spriteObject("Background", screen, "art/hub/background", {0, 0, 0}, "Background");
-    Object* label = Object::create("Label", screen);
-    auto* text = label->addComponent<TextMesh>();
-    text->setText(name);
-    text->setSortingLayerName("UI");
+    kit::spriteObject("Background", screen, "art/hub/background", {0, 0, 0},
+                      SortingLayers::Background);
+    kit::textObject("Label", screen, {0, 0, 0})->setText(name);
     context.makeExitButton(*screen);
     screen->setActive(false);
     return screen;
