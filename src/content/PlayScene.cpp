@@ -3,19 +3,26 @@
 #include "app/Game.h"
 #include "audio/MusicManager.h"
 #include "camera/ScaleWidthCamera.h"
-#include "content/Assets.h"
-#include "content/HubPlaceholder.h"
-#include "content/OpeningScreen.h"
-#include "content/SceneKit.h"
+#include "games/hub/HubPlaceholder.h"
 #include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
+#include "games/opening/OpeningScreen.h"
+#include "games/placeholder/PlaceholderScreen.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerExtended.h"
+#include "kit/Assets.h"
+#include "kit/SceneKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 
 namespace {
+
+// Layout: every screen's exit button, top left; the music's volume.
+const Vec3 kExitButton{-7.9f, 4.0f, 0.f};
+constexpr int kExitButtonOrder = 10;
+constexpr float kMusicVolume = 0.6f;
+constexpr float kCameraSize = 5.f;
 
 Object* hamster(ScreenContext& c) { return buildPlaceholderScreen(c, "Hamster"); }
 Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
@@ -39,9 +46,9 @@ private:
 };
 
 Object* makeExitButton(Object& screen, Ref<Game> game) {
-    Object* exit = content::spriteObject("ExitButton-" + screen.name(), &screen,
-                                         "art/ui/exit-button", {-7.9f, 4.0f, 0}, "UI", 10);
-    content::fitBoxCollider(*exit);
+    Object* exit = kit::spriteObject("ExitButton-" + screen.name(), &screen, "art/ui/exit-button",
+                                     kExitButton, SortingLayers::UI, kExitButtonOrder);
+    kit::fitBoxCollider(*exit);
     exit->addComponent<TouchEvent>()->onTouchClick.add([game] {
         if (game) game->selectGame(1);
     });
@@ -53,11 +60,11 @@ void makeMusic(Model::MusicManager*& out) {
     o->setActive(false);  // the player reads its source when it wakes
     auto* source = o->addComponent<AudioSource>();
     source->setPlayOnAwake(false);
-    auto opening = content::clip("audio/music-opening");
+    auto opening = kit::clip("audio/music-opening");
     source->setClip(opening);
-    source->setVolume(0.6f);
+    source->setVolume(kMusicVolume);
     auto* music = o->addComponent<Model::MusicManager>();
-    music->tracks = {opening, content::clip("audio/music-hub")};
+    music->tracks = {opening, kit::clip("audio/music-hub")};
     o->setActive(true);
     out = music;
 }
@@ -79,7 +86,7 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     Object* cameraObject = Object::create("Main Camera");
     cameraObject->setTag("MainCamera");
     cameraObject->transform().setPosition({0, 0, -10});
-    cameraObject->addComponent<Camera>()->setOrthographicSize(5.f);
+    cameraObject->addComponent<Camera>()->setOrthographicSize(kCameraSize);
     cameraObject->addComponent<ScaleWidthCamera>()->targetWidth = 1800;
 
     TouchHandlerExtended::Init();
@@ -92,7 +99,7 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     auto* game = host->addComponent<Game>();
     game->MusicC = music;
     Ref<Game> gameRef(game);
-    ScreenContext context{*host, *game,
+    ScreenContext context{*host, *game, kScreens,
                           [gameRef](Object& screen) { return makeExitButton(screen, gameRef); }};
     for (const ScreenEntry& entry : kScreens) entry.build(context);
     host->setActive(true);

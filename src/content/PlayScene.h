@@ -1,18 +1,11 @@
 #pragma once
 // The play scene: camera, global touch dispatcher, music player and the screen host with one
 // child per screen, in the fixed order of kScreens (0 opening, 1 hub, 2.. mini-games).
-#include "content/ScreenContext.h"
+#include "kit/ScreenContext.h"
 
 #include <array>
 
 class Scene;
-
-struct ScreenEntry {
-    const char* name;
-    /// The icon the hub shows for it (mini-games only).
-    const char* icon;
-    ScreenBuilder build;
-};
 
 struct PlaySceneOptions {
     /// Selected after the first frame when >= 0 (developer shortcut to a screen).

@@ -17,8 +17,7 @@ namespace {
 constexpr int kMaxFreeSpiders = 5;
 constexpr float kSpiderSpacing = 1.5f;
 constexpr float kSpiderTop = 8.f;
-/// Where a bottle waits, off screen to the left, and where a full one leaves to.
-constexpr float kBottleWaiting = -15.f;
+/// Where a full bottle leaves to, off screen to the right.
 constexpr float kBottleGone = 15.f;
 
 void setX(Transform& t, float x) {
@@ -26,6 +25,12 @@ void setX(Transform& t, float x) {
     t.setPosition({x, p.y, 0.f});
 }
 }  // namespace
+
+void GameControllerInsects::awake() {
+    // The bottles stand as the scene built them: bottle 0 at home, bottle 1 waiting.
+    if (bottleParent[0]) homeX = bottleParent[0]->position().x;
+    if (bottleParent[1]) waitingX = bottleParent[1]->position().x;
+}
 
 void GameControllerInsects::start() {
     touchHandler = getComponent<TouchHandler>();
@@ -60,8 +65,8 @@ void GameControllerInsects::Exit() {
     for (int b = 0; b < 2; ++b) {
         if (bottleParent[b]) tween::kill(bottleParent[b]);
     }
-    if (bottleParent[0]) setX(*bottleParent[0], 0.f);
-    if (bottleParent[1]) setX(*bottleParent[1], kBottleWaiting);
+    if (bottleParent[0]) setX(*bottleParent[0], homeX);
+    if (bottleParent[1]) setX(*bottleParent[1], waitingX);
     if (touchHandler) touchHandler->setEnabled(true);
     object().setActive(false);
 }
@@ -221,11 +226,11 @@ Sequence GameControllerInsects::finishBottle() {
     if (bottleParent[old]) {
         // The slide out may end in this very frame, after this step: it must not move it back.
         tween::kill(bottleParent[old]);
-        setX(*bottleParent[old], kBottleWaiting);
+        setX(*bottleParent[old], waitingX);
     }
     destroyChildren(parentTarget[old].get());
     destroyChildren(bottle[old].get());
-    if (bottleParent[next]) tween::moveX(bottleParent[next], 0.f, 0.5f);
+    if (bottleParent[next]) tween::moveX(bottleParent[next], homeX, 0.5f);
     if (touchHandler) touchHandler->setEnabled(true);
     numberTarget = Random::range(1, 3);
     show(target.get(), numberTarget);

@@ -8,7 +8,8 @@
 // Scene set-up it relies on: a TouchHandler on the controller's own object; three entries in
 // `insects` and `insectSprites` with each template's Insect::id equal to its index, the spider's
 // child 0 being its thread; two entries in `bottleParent`, `bottle` and `parentTarget`, bottle 0
-// at x 0 and bottle 1 waiting at x -15. Touches arrive in world coordinates.
+// at its home x and bottle 1 at its waiting x off screen to the left (read when the controller
+// wakes). Touches arrive in world coordinates.
 #include <array>
 
 #include "app/MinigameBaseController.h"
@@ -78,8 +79,12 @@ public:
 private:
     /// The kind of the next creature.
     int id = 0;
+    /// World x of the bottle in use, and of the one waiting for its turn.
+    float homeX = 0.f;
+    float waitingX = 0.f;
 
 public:
+    void awake() override;
     void start() override;
 
     void Init() override;

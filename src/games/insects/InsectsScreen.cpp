@@ -3,13 +3,13 @@
 #include <string>
 
 #include "audio/AutoDestroyAudio.h"
-#include "content/Assets.h"
-#include "content/SceneKit.h"
 #include "games/hamster/Firework.h"
 #include "games/hamster/ItemsGenerator.h"
 #include "games/insects/GameControllerInsects.h"
 #include "games/insects/Insect.h"
 #include "input/TouchHandler.h"
+#include "kit/Assets.h"
+#include "kit/SceneKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -19,14 +19,37 @@ namespace {
 
 using Controller = GameControllerInsects;
 
-// Draw order: creatures fly in Default; the bottle's front glass, its label and lid are in
-// Foreground so caught creatures show inside the glass; the fireworks go over everything but UI.
+// Layout. Draw order: creatures fly in Default; the bottle's front glass, its label and lid are
+// in Foreground so caught creatures show inside the glass; the fireworks go over everything but
+// UI.
+/// Bottle 0 stands at home; bottle 1 waits off screen to the left (the controller reads both).
+const Vec3 kBottleHome{0.f, -1.9f, 0.f};
+constexpr float kBottleWaitingX = -15.f;
+/// Caught creatures keep the scale they had when tapped (spiders 0.6): the inner parent shrinks
+/// them to fit and centres their spread (local x -2.5 to 1) in the glass.
+const Vec3 kBottleInside{0.35f, -1.2f, 0.f};
+constexpr float kBottleInsideScale = 0.5f;
+const Vec3 kBottleLid{0.f, 2.1f, 0.f};
+const Vec3 kWantedPicture = kBottleHome + Vec3(-0.55f, 0.2f, 0.f);
+const Vec3 kTargetNumber = kBottleHome + Vec3(0.65f, 0.2f, 0.f);
+const Vec3 kCounter = kBottleHome + Vec3(0.f, -2.75f, 0.f);
+constexpr int kTargetFontSize = 72;
+constexpr int kCounterFontSize = 60;
+const Color kNumberColor = Color::rgba8(90, 40, 20);
+/// The play area's edges.
+constexpr float kEdgeX = 9.5f;
+/// The spider's thread hangs up from its back.
+const Vec3 kThread{0.f, 0.44f, 0.f};
+const Vec3 kCelebration{0.f, 5.5f, 0.f};
 constexpr int kBottleBackOrder = 0;
+constexpr int kBottleFrontOrder = 0;
+constexpr int kWantedPictureOrder = 1;
+constexpr int kBottleLidOrder = 2;
 constexpr int kThreadOrder = 4;
 constexpr int kCreatureOrder = 5;
-
-/// Bottle 0 stands here; bottle 1 waits at x -15.
-const Vec3 kBottleHome{0.f, -1.9f, 0.f};
+constexpr int kRocketOrder = 5;
+constexpr int kBurstOrder = 6;
+constexpr int kCelebrationOrder = 10;
 
 struct CreatureArt {
     const char* name;
@@ -39,26 +62,17 @@ const CreatureArt kCreatures[3] = {
     {"Spider", "art/insects/spider", "art/insects/wanted-spider"},
 };
 
-Ref<Transform> point(const std::string& name, Object* parent, Vec3 localPosition) {
-    Object* o = Object::create(name, parent);
-    o->transform().setLocalPosition(localPosition);
-    return Ref<Transform>(&o->transform());
-}
-
 Object* makeCreature(Object* templates, int kind) {
     const CreatureArt& art = kCreatures[kind];
-    Object* creature = content::spriteObject(art.name, templates, art.sprite, {0, 0, 0}, "Default",
-                                             kCreatureOrder);
+    Object* creature = kit::spriteObject(art.name, templates, art.sprite, {0, 0, 0},
+                                         SortingLayers::Default, kCreatureOrder);
     creature->setTag("Insect");
-    content::fitBoxCollider(*creature);
+    kit::fitBoxCollider(*creature);
     creature->addComponent<Insect>()->id = kind;
     if (kind == Insect::SPIDER) {
-        // Child 0: the thread, hanging up from the spider's back.
-        Object* thread = Object::create("Thread", creature);
-        thread->transform().setLocalPosition({0.f, 0.44f, 0.f});
-        auto* r = thread->addComponent<SpriteRenderer>(
-            content::sprite("art/insects/spider-thread", 0.5f, 0.f));
-        r->setSortingOrder(kThreadOrder);
+        // Child 0: the thread.
+        Object* thread = kit::spriteObject("Thread", creature, "art/insects/spider-thread", kThread,
+                                           SortingLayers::Default, kThreadOrder, Vec2(0.5f, 0.f));
         thread->setActive(false);
     }
     return creature;
@@ -66,16 +80,17 @@ Object* makeCreature(Object* templates, int kind) {
 
 Object* makeBottle(Controller& controller, Object* screen, int index) {
     Object* bottle = Object::create("Bottle" + std::to_string(index), screen);
-    bottle->transform().setPosition(index == 0 ? kBottleHome : Vec3(-15.f, kBottleHome.y, 0.f));
-    content::spriteObject("Back", bottle, "art/insects/jar-back", {0, 0, 0}, "Default",
-                          kBottleBackOrder);
-    // Caught creatures keep the scale they had when tapped (spiders 0.6): the inner parent
-    // shrinks them to fit and centres their spread (local x -2.5 to 1) in the glass.
+    bottle->transform().setPosition(index == 0 ? kBottleHome
+                                               : Vec3(kBottleWaitingX, kBottleHome.y, 0.f));
+    kit::spriteObject("Back", bottle, "art/insects/jar-back", {0, 0, 0}, SortingLayers::Default,
+                      kBottleBackOrder);
     Object* inside = Object::create("Inside", bottle);
-    inside->transform().setLocalPosition({0.35f, -1.2f, 0.f});
-    inside->transform().setLocalScale(Vec3(0.5f));
-    content::spriteObject("Front", bottle, "art/insects/jar-front", {0, 0, 0}, "Foreground", 0);
-    content::spriteObject("Lid", bottle, "art/insects/jar-lid", {0, 2.1f, 0}, "Foreground", 2);
+    inside->transform().setLocalPosition(kBottleInside);
+    inside->transform().setLocalScale(Vec3(kBottleInsideScale));
+    kit::spriteObject("Front", bottle, "art/insects/jar-front", {0, 0, 0},
+                      SortingLayers::Foreground, kBottleFrontOrder);
+    kit::spriteObject("Lid", bottle, "art/insects/jar-lid", kBottleLid, SortingLayers::Foreground,
+                      kBottleLidOrder);
     Object* picture = Object::create("Target", bottle);
 
     controller.bottleParent[index] = &bottle->transform();
@@ -84,24 +99,18 @@ Object* makeBottle(Controller& controller, Object* screen, int index) {
     return bottle;
 }
 
-TextMesh* makeText(const std::string& name, Object* screen, Vec3 position, int size, Color color) {
-    Object* o = Object::create(name, screen);
-    o->transform().setLocalPosition(position);
-    auto* text = o->addComponent<TextMesh>();
+TextMesh* makeNumber(const std::string& name, Object* screen, Vec3 position, int size) {
+    TextMesh* text = kit::textObject(name, screen, position);
     text->setFontSize(size);
-    text->setColor(color);
+    text->setColor(kNumberColor);
     text->setText("0");
-    text->setSortingLayerName("UI");
     return text;
 }
 
 ParticleSystem* makeCelebration(Object* screen) {
-    Object* o = Object::create("Celebration", screen);
-    o->transform().setLocalPosition({0.f, 5.5f, 0.f});
-    auto* particles = o->addComponent<ParticleSystem>();
-    particles->setSprite(content::sprite("art/insects/confetti"));
-    particles->setSortingLayerName("Foreground");
-    particles->setSortingOrder(10);
+    ParticleSystem* particles = kit::particleObject("Celebration", screen, "art/insects/confetti",
+                                                    SortingLayers::Foreground, kCelebrationOrder);
+    particles->transform().setLocalPosition(kCelebration);
     ParticleSystem::Settings& s = particles->settings();
     s.duration = 1.5f;
     s.looping = false;
@@ -122,11 +131,9 @@ ParticleSystem* makeCelebration(Object* screen) {
 
 /// The spark shower a firework leaves when it bursts (a template: copies are made at the rocket).
 ParticleSystem* makeBurst(Object* templates) {
-    Object* o = Object::create("FireworkBurst", templates);
-    auto* particles = o->addComponent<ParticleSystem>();
-    particles->setSprite(content::sprite("art/fireworks/burst-spark"));
-    particles->setSortingLayerName("Foreground");
-    particles->setSortingOrder(6);
+    ParticleSystem* particles =
+        kit::particleObject("FireworkBurst", templates, "art/fireworks/burst-spark",
+                            SortingLayers::Foreground, kBurstOrder);
     ParticleSystem::Settings& s = particles->settings();
     s.duration = 0.2f;
     s.looping = false;
@@ -143,13 +150,13 @@ ParticleSystem* makeBurst(Object* templates) {
 }
 
 ItemsGenerator* makeGenerator(Object* screen, Object* templates) {
-    Object* rocket = content::spriteObject("Firework", templates, "art/fireworks/rocket-red",
-                                           {0, 0, 0}, "Foreground", 5);
-    rocket->addComponent<AutoDestroyAudio>()->audioClip = content::clip("audio/firework-burst");
+    Object* rocket = kit::spriteObject("Firework", templates, "art/fireworks/rocket-red", {0, 0, 0},
+                                       SortingLayers::Foreground, kRocketOrder);
+    rocket->addComponent<AutoDestroyAudio>()->audioClip = kit::clip("audio/firework-burst");
     auto* firework = rocket->addComponent<Firework>();
-    firework->sprite = {content::sprite("art/fireworks/rocket-red"),
-                        content::sprite("art/fireworks/rocket-blue"),
-                        content::sprite("art/fireworks/rocket-green")};
+    firework->sprite = {kit::sprite("art/fireworks/rocket-red"),
+                        kit::sprite("art/fireworks/rocket-blue"),
+                        kit::sprite("art/fireworks/rocket-green")};
     firework->particleSystem = makeBurst(templates);
 
     Object* o = Object::create("ItemsGenerator", screen);
@@ -158,7 +165,7 @@ ItemsGenerator* makeGenerator(Object* screen, Object* templates) {
     source->setVolume(0.6f);
     auto* generator = o->addComponent<ItemsGenerator>();
     generator->items = {firework, nullptr, nullptr, nullptr};
-    generator->audioClipIgnition = content::clip("audio/firework-ignition");
+    generator->audioClipIgnition = kit::clip("audio/firework-ignition");
     return generator;
 }
 
@@ -168,34 +175,33 @@ Object* buildInsectsScreen(ScreenContext& context) {
     Object* screen = Object::create("Insects", &context.host);
     screen->addComponent<TouchHandler>();
     auto* controller = screen->addComponent<Controller>();
-    content::spriteObject("Background", screen, "art/insects/background", {0, 0, 0}, "Background");
+    kit::spriteObject("Background", screen, "art/insects/background", {0, 0, 0},
+                      SortingLayers::Background);
 
     // What the game copies; never shown itself.
     Object* templates = Object::create("Templates", screen);
     templates->setActive(false);
     for (int kind = 0; kind < 3; ++kind) {
         controller->insects[kind] = makeCreature(templates, kind);
-        controller->insectSprites[kind] =
-            content::spriteObject(std::string("Wanted") + kCreatures[kind].name, templates,
-                                  kCreatures[kind].picture, {0, 0, 0}, "Foreground", 1);
+        controller->insectSprites[kind] = kit::spriteObject(
+            std::string("Wanted") + kCreatures[kind].name, templates, kCreatures[kind].picture,
+            {0, 0, 0}, SortingLayers::Foreground, kWantedPictureOrder);
     }
 
     makeBottle(*controller, screen, 0);
     makeBottle(*controller, screen, 1);
-    controller->targetPos = point("TargetPos", screen, kBottleHome + Vec3(-0.55f, 0.2f, 0.f));
-    controller->target = makeText("TargetNumber", screen, kBottleHome + Vec3(0.65f, 0.2f, 0.f), 72,
-                                  Color::rgba8(90, 40, 20));
-    controller->counter = makeText("Counter", screen, kBottleHome + Vec3(0.f, -2.75f, 0.f), 60,
-                                   Color::rgba8(90, 40, 20));
+    controller->targetPos = kit::point("TargetPos", screen, kWantedPicture);
+    controller->target = makeNumber("TargetNumber", screen, kTargetNumber, kTargetFontSize);
+    controller->counter = makeNumber("Counter", screen, kCounter, kCounterFontSize);
 
-    controller->insectsParent = point("Insects", screen, {0, 0, 0});
-    controller->spidersParent = point("Spiders", screen, {0, 0, 0});
-    controller->x1 = point("Right", screen, {9.5f, 0, 0});
-    controller->x2 = point("Left", screen, {-9.5f, 0, 0});
+    controller->insectsParent = kit::point("Insects", screen, {0, 0, 0});
+    controller->spidersParent = kit::point("Spiders", screen, {0, 0, 0});
+    controller->x1 = kit::point("Right", screen, {kEdgeX, 0, 0});
+    controller->x2 = kit::point("Left", screen, {-kEdgeX, 0, 0});
 
     Object* sounds = Object::create("Sounds", screen);
-    controller->noClip = content::audioSource(*Object::create("Tap", sounds), "audio/tap");
-    controller->whoosh = content::audioSource(*Object::create("Whoosh", sounds), "audio/whoosh");
+    controller->noClip = kit::audioSource(*Object::create("Tap", sounds), "audio/tap");
+    controller->whoosh = kit::audioSource(*Object::create("Whoosh", sounds), "audio/whoosh");
 
     controller->celebration = makeCelebration(screen);
     controller->itemsGenerator = makeGenerator(screen, templates);

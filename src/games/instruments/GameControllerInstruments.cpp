@@ -11,16 +11,24 @@
 
 namespace {
 
-/// Added to an icon's y when it sits in a slot, by instrument index (the icons differ in shape).
-constexpr std::array<float, 3> ICON_OFFSET_Y{0.85f, 0.f, -0.35f};
 constexpr float INVITATION_PAUSE = 4.f;
 /// The drum's hit pose lasts this long past the end of its sound.
 constexpr float DRUM_TAIL = 0.3f;
-const Vec3 PAD_SCALE{0.8f, 0.8f, 1.f};
 
 const char* sideName(int side) { return side == 1 ? "right" : "left"; }
 
 }  // namespace
+
+void GameControllerInstruments::awake() {
+    // As built: the icons wait at their offsets from slot 0, the pads at their rest scale.
+    for (int i = 0; i < 3; ++i) {
+        if (instrumentIcons[i] && pos[0])
+            iconOffset[i] = instrumentIcons[i]->position() - pos[0]->position();
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (Object* pad = part(DRUM, side)) padScale[side] = pad->transform().localScale();
+    }
+}
 
 void GameControllerInstruments::start() { audioSource = getComponent<AudioSource>(); }
 
@@ -89,8 +97,9 @@ void GameControllerInstruments::playInstrument(int side) {
         // Each tap starts the bounce over from rest.
         resetPads();
         Ref<Transform> pad(&part(DRUM, side)->transform());
-        const Vec3 pressed{PAD_SCALE.x * 0.95f, PAD_SCALE.y * 0.95f, PAD_SCALE.z};
-        tween::scale(pad, pressed, 0.2f).onComplete([pad] { tween::scale(pad, PAD_SCALE, 0.2f); });
+        const Vec3 rest = padScale[side];
+        const Vec3 pressed{rest.x * 0.95f, rest.y * 0.95f, rest.z};
+        tween::scale(pad, pressed, 0.2f).onComplete([pad, rest] { tween::scale(pad, rest, 0.2f); });
         animation = std::string("drum-hit-") + sideName(side);
     }
     startSequence("setInstrumentAnimation", setInstrumentAnimation(std::move(animation), side));
@@ -140,9 +149,7 @@ Sequence GameControllerInstruments::animateGame(float /*secs*/) {
 
 void GameControllerInstruments::placeIcon(int instrument, const Transform& slot) {
     Transform& icon = *instrumentIcons[instrument];
-    Vec3 p = slot.position();
-    p.y += ICON_OFFSET_Y[instrument];
-    icon.setPosition(p);
+    icon.setPosition(slot.position() + iconOffset[instrument]);
     icon.object().setActive(true);
 }
 
@@ -150,7 +157,7 @@ void GameControllerInstruments::resetPads() {
     for (int side = 0; side < 2; ++side) {
         Object* pad = part(DRUM, side);
         tween::kill(pad);
-        pad->transform().setLocalScale(PAD_SCALE);
+        pad->transform().setLocalScale(padScale[side]);
     }
 }
 
@@ -163,5 +170,6 @@ void GameControllerInstruments::resetMaracas() {
 }
 
 Object* GameControllerInstruments::part(int instrument, int side) const {
+    if (!instruments[instrument]) return nullptr;
     return instruments[instrument]->child(static_cast<std::size_t>(side));
 }

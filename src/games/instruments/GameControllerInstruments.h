@@ -6,8 +6,9 @@
 //
 // Scene set-up it relies on: three icons, three instruments, two slots, two entries in maracas,
 // drums, audioClipMaraca and audioClipDrum; slots at different x (an icon's slot is known by its
-// x); instruments[1] and [2] have the left maraca or pad
-// as child 0 and the right one as child 1; an AudioSource on the controller's own object.
+// x); each icon built at its offset from slot 0 (its place in a slot, read when the controller
+// wakes); instruments[1] and [2] have the left maraca or pad as child 0 and the right one as
+// child 1, the pads at their rest scale; an AudioSource on the controller's own object.
 #include <array>
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@ public:
     std::array<std::shared_ptr<AudioClip>, 2> audioClipDrum;
     Ref<Object> exitBtn;
 
+    void awake() override;
     void start() override;
 
     void Init() override;
@@ -66,5 +68,9 @@ private:
 
     std::array<std::string, 3> animationName{"idle-guitar", "idle-maracas", "idle-drum"};
     int currentInstrument = -1;
+    /// Where each icon sits relative to a slot, by instrument index (the icons differ in shape).
+    std::array<Vec3, 3> iconOffset{};
+    /// The drum pads' scale at rest, by side.
+    std::array<Vec3, 2> padScale{Vec3(1.f), Vec3(1.f)};
     Ref<AudioSource> audioSource;
 };

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "content/Assets.h"
-#include "content/SceneKit.h"
 #include "games/instruments/GameControllerInstruments.h"
 #include "games/instruments/InstrumentKey.h"
 #include "input/TouchEvent.h"
 #include "input/TouchGameObject.h"
 #include "input/TouchHandler.h"
+#include "kit/Assets.h"
+#include "kit/SceneKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/ParticleSystem.h"
@@ -20,42 +20,39 @@ namespace {
 
 using Controller = GameControllerInstruments;
 
-constexpr int kStrings = 6;
-const char* const kSideNames[2] = {"Left", "Right"};
+// Layout. The princess and the instruments share the stage's frame; the instruments are drawn in
+// front of her (orders above hers).
+const Vec3 kStage{-2.2f, -4.35f, 0.f};
 /// The princess is 5.75 units tall at scale 1.
 constexpr float kStageScale = 1.1f;
+constexpr int kPrincessOrder = 5;
+constexpr int kInstrumentOrder = 10;
+constexpr int kDrumPadOrder = 11;
+constexpr int kStringOrder = 12;
+const Vec3 kGuitar{0.3f, 1.45f, 0.f};
+constexpr float kGuitarTilt = 12.f;
+/// Strings top (1) to bottom (6), evenly spaced about the guitar's middle.
+constexpr int kStrings = 6;
+constexpr float kStringSpacing = 0.26f;
+const Vec3 kSoundHole{-0.45f, 0.f, 0.f};
+/// Left and right maraca and their balls (where the notes start); handles pivot near the foot.
+const Vec3 kMaraca[2] = {{-1.7f, 2.35f, 0.f}, {1.7f, 2.35f, 0.f}};
+const Vec2 kMaracaPivot{0.5f, 0.173f};
+const Vec3 kMaracaBall{0.f, 1.3f, 0.f};
+const Vec3 kDrum{0.f, 0.9f, 0.f};
+const Vec3 kDrumPad[2] = {{-1.1f, 0.9f, 0.f}, {1.1f, 0.9f, 0.f}};
+const Vec3 kDrumPadScale{0.8f, 0.8f, 1.f};
+/// The two icon slots side by side on the right (the controller tells them apart by x); each
+/// icon is built at its offset from a slot (the icons differ in shape).
+const Vec3 kSlots[2] = {{3.7f, 0.2f, 0.f}, {6.5f, 0.2f, 0.f}};
+const Vec3 kIconOffset[3] = {{0.f, 0.85f, 0.f}, {0.f, 0.f, 0.f}, {0.f, -0.35f, 0.f}};
+constexpr int kIconOrder = 0;
 
-/// A sprite with a pivot of its own (handles, feet), drawn in the Default layer.
-Object* pivotedSprite(const std::string& name, Object* parent, const std::string& path, Vec2 pivot,
-                      Vec3 localPosition, int order) {
-    Object* o = Object::create(name, parent);
-    o->transform().setLocalPosition(localPosition);
-    auto* r = o->addComponent<SpriteRenderer>(content::sprite(path, pivot.x, pivot.y));
-    r->setSortingOrder(order);
-    return o;
-}
-
-/// A box over the whole sprite, wherever its pivot is.
-void fitCollider(Object& o) {
-    BoxCollider2D* box = content::fitBoxCollider(o);
-    if (auto* r = o.getComponent<SpriteRenderer>(); r && r->sprite()) {
-        const Vec2 size = r->sprite()->size();
-        box->setOffset((Vec2(0.5f) - r->sprite()->pivot()) * size);
-    }
-}
-
-/// An empty object: where particles start, an icon slot.
-Ref<Transform> point(const std::string& name, Object* parent, Vec3 localPosition) {
-    Object* o = Object::create(name, parent);
-    o->transform().setLocalPosition(localPosition);
-    return Ref<Transform>(&o->transform());
-}
+const char* const kSideNames[2] = {"Left", "Right"};
 
 ParticleSystem* makeMusicParticles(Object* screen) {
-    Object* o = Object::create("MusicParticles", screen);
-    auto* particles = o->addComponent<ParticleSystem>();
-    particles->setSprite(content::sprite("art/instruments/music-note"));
-    particles->setSortingLayerName("Foreground");
+    ParticleSystem* particles = kit::particleObject(
+        "MusicParticles", screen, "art/instruments/music-note", SortingLayers::Foreground);
     ParticleSystem::Settings& s = particles->settings();
     s.duration = 0.2f;
     s.looping = false;
@@ -83,18 +80,17 @@ void buildStrings(Object* guitar, ParticleSystem* particles) {
     auto* handler = touchObject->addComponent<TouchHandler>();
     handler->multitouch = true;
 
-    const Ref<Transform> soundHole = point("SoundHole", guitar, {-0.45f, 0, 0});
-    const float spacing = 0.26f;
+    const Ref<Transform> soundHole = kit::point("SoundHole", guitar, kSoundHole);
     for (int i = 0; i < kStrings; ++i) {
         const std::string n = std::to_string(i + 1);
-        const float y = spacing * (2.5f - float(i));
+        const float y = kStringSpacing * (float(kStrings - 1) / 2.f - float(i));
         Object* string =
-            content::spriteObject("GuitarString" + n, guitar, "art/instruments/guitar-string-" + n,
-                                  {0, y, 0}, "Default", 12);
+            kit::spriteObject("GuitarString" + n, guitar, "art/instruments/guitar-string-" + n,
+                              {0, y, 0}, SortingLayers::Default, kStringOrder);
         // A finger needs more than the drawn line: the boxes meet, so a strum misses none.
-        BoxCollider2D* box = content::fitBoxCollider(*string);
-        box->setSize({box->size().x, spacing});
-        content::audioSource(*string, "audio/guitar-string-" + n);
+        BoxCollider2D* box = kit::fitBoxCollider(*string);
+        box->setSize({box->size().x, kStringSpacing});
+        kit::audioSource(*string, "audio/guitar-string-" + n);
         auto* key = string->addComponent<InstrumentKey>();
         key->touchHandler = handler;
         key->particles = particles;
@@ -106,9 +102,10 @@ void buildStrings(Object* guitar, ParticleSystem* particles) {
 /// Children 0 (left) and 1 (right) of an instrument; a press on either plays its side.
 Object* playableSide(Object* instrument, Controller& controller, int side, const std::string& art,
                      Vec2 pivot, Vec3 localPosition, int order) {
-    Object* part = pivotedSprite(kSideNames[side] + std::string("-") + instrument->name(),
-                                 instrument, art, pivot, localPosition, order);
-    fitCollider(*part);
+    Object* part =
+        kit::spriteObject(kSideNames[side] + std::string("-") + instrument->name(), instrument, art,
+                          localPosition, SortingLayers::Default, order, pivot);
+    kit::fitBoxCollider(*part);
     Ref<Controller> ctl(&controller);
     part->addComponent<TouchGameObject>()->onTouched.add([ctl, side] {
         if (ctl) ctl->playInstrument(side);
@@ -121,68 +118,64 @@ Object* playableSide(Object* instrument, Controller& controller, int side, const
 Object* buildInstrumentsScreen(ScreenContext& context) {
     Object* screen = Object::create("Instruments", &context.host);
     auto* controller = screen->addComponent<Controller>();
-    content::audioSource(*screen, "audio/maraca-left");
-    content::spriteObject("Background", screen, "art/instruments/background", {0, 0, 0},
-                          "Background");
+    kit::audioSource(*screen, "audio/maraca-left");
+    kit::spriteObject("Background", screen, "art/instruments/background", {0, 0, 0},
+                      SortingLayers::Background);
 
     // The princess and what she holds share one frame, so her hands meet the instruments.
     Object* stage = Object::create("Stage", screen);
-    stage->transform().setLocalPosition({-2.2f, -4.35f, 0});
+    stage->transform().setLocalPosition(kStage);
     stage->transform().setLocalScale(Vec3(kStageScale, kStageScale, 1));
 
     Object* princess = Object::create("Princess", stage);
     auto* skeleton = princess->addComponent<SkeletonAnimation>(
-        content::file("skeletons/princess/princess"), "idle-guitar", true);
-    skeleton->setSortingOrder(5);
+        kit::file("skeletons/princess/princess"), "idle-guitar", true);
+    skeleton->setSortingOrder(kPrincessOrder);
     controller->princess = skeleton;
 
     ParticleSystem* particles = makeMusicParticles(screen);
     controller->musicParticles = particles;
 
-    // Instruments are drawn in front of her (orders above hers).
-    Object* guitar = content::spriteObject("Guitar", stage, "art/instruments/guitar",
-                                           {0.3f, 1.45f, 0}, "Default", 10);
-    guitar->transform().setLocalEulerAngles({0, 0, 12});
+    Object* guitar = kit::spriteObject("Guitar", stage, "art/instruments/guitar", kGuitar,
+                                       SortingLayers::Default, kInstrumentOrder);
+    guitar->transform().setLocalEulerAngles({0, 0, kGuitarTilt});
     buildStrings(guitar, particles);
 
     Object* maracas = Object::create("Maracas", stage);
     for (int side = 0; side < 2; ++side) {
         const char* art =
             side == 0 ? "art/instruments/maraca-left" : "art/instruments/maraca-right";
-        Object* maraca = playableSide(maracas, *controller, side, art, {0.5f, 0.173f},
-                                      {side == 0 ? -1.7f : 1.7f, 2.35f, 0}, 10);
-        controller->maracas[side] = point("Ball", maraca, {0, 1.3f, 0});
+        Object* maraca = playableSide(maracas, *controller, side, art, kMaracaPivot, kMaraca[side],
+                                      kInstrumentOrder);
+        controller->maracas[side] = kit::point("Ball", maraca, kMaracaBall);
     }
 
-    Object* drum =
-        content::spriteObject("Drum", stage, "art/instruments/drum", {0, 0.9f, 0}, "Default", 10);
+    Object* drum = kit::spriteObject("Drum", stage, "art/instruments/drum", kDrum,
+                                     SortingLayers::Default, kInstrumentOrder);
     for (int side = 0; side < 2; ++side) {
         const char* art =
             side == 0 ? "art/instruments/drum-pad-left" : "art/instruments/drum-pad-right";
-        Object* pad = playableSide(drum, *controller, side, art, {0.5f, 0.5f},
-                                   {side == 0 ? -1.1f : 1.1f, 0.9f, 0}, 11);
-        pad->transform().setLocalScale({0.8f, 0.8f, 1});
+        Object* pad =
+            playableSide(drum, *controller, side, art, Vec2(0.5f), kDrumPad[side], kDrumPadOrder);
+        pad->transform().setLocalScale(kDrumPadScale);
         controller->drums[side] = Ref<Transform>(&pad->transform());
     }
 
     controller->instruments = {guitar->ref(), maracas->ref(), drum->ref()};
     for (Object* instrument : {guitar, maracas, drum}) instrument->setActive(false);
-    controller->audioClipMaraca = {content::clip("audio/maraca-left"),
-                                   content::clip("audio/maraca-right")};
-    controller->audioClipDrum = {content::clip("audio/drum-left"),
-                                 content::clip("audio/drum-right")};
+    controller->audioClipMaraca = {kit::clip("audio/maraca-left"), kit::clip("audio/maraca-right")};
+    controller->audioClipDrum = {kit::clip("audio/drum-left"), kit::clip("audio/drum-right")};
 
-    // The two slots side by side on the right (the controller tells them apart by x), and the
-    // icons that sit in them.
-    controller->pos = {point("Slot0", screen, {3.7f, 0.2f, 0}),
-                       point("Slot1", screen, {6.5f, 0.2f, 0})};
+    controller->pos = {kit::point("Slot0", screen, kSlots[0]),
+                       kit::point("Slot1", screen, kSlots[1])};
     const char* const iconNames[3] = {"guitar", "maracas", "drum"};
     Ref<Controller> ctl(controller);
     for (int i = 0; i < 3; ++i) {
-        Object* icon = content::spriteObject(std::string("InstrumentIcon-") + iconNames[i], screen,
-                                             std::string("art/instruments/icon-") + iconNames[i],
-                                             {0, 0, 0}, "Foreground", 0);
-        content::fitBoxCollider(*icon);
+        Object* icon =
+            kit::spriteObject(std::string("InstrumentIcon-") + iconNames[i], screen,
+                              std::string("art/instruments/icon-") + iconNames[i],
+                              kSlots[0] + kIconOffset[i], SortingLayers::Foreground, kIconOrder);
+        kit::fitBoxCollider(*icon);
         icon->addComponent<TouchEvent>()->onTouchClick.add([ctl, i] {
             if (ctl) ctl->changeInstrument(i);
         });

@@ -26,7 +26,8 @@ RenderSystem& addEngineSystems(Engine& engine, EngineSystemsSetup setup) {
     engine.addSystem(std::make_unique<TweenManager>());
     engine.addSystem(std::make_unique<AudioDevice>(setup.audio));
     RenderSystem& render = engine.addSystem(std::make_unique<RenderSystem>());
-    render.sortingLayers().set({"Background", "Default", "Foreground", "UI"});
+    render.sortingLayers().set({SortingLayers::Background, SortingLayers::Default,
+                                SortingLayers::Foreground, SortingLayers::UI});
     useShippedFont(platform.resources().folder());
     return render;
 }

@@ -29,9 +29,13 @@ protected:
         game = Object::find("Game")->getComponent<Game>();
         game->selectGame(1);
         step();
-        open();
         controller = game->gameControllers[kScreen].as<GameControllerInsects>().get();
         ASSERT_NE(controller, nullptr);
+        // Where the scene put the bottles: bottle 0 at home, bottle 1 waiting.
+        homeX = x(0);
+        waitingX = x(1);
+        ASSERT_NE(homeX, waitingX);
+        open();
     }
 
     void open() { game->selectGame(kScreen); }
@@ -126,6 +130,8 @@ protected:
 
     Game* game = nullptr;
     GameControllerInsects* controller = nullptr;
+    float homeX = 0.f;
+    float waitingX = 0.f;
     std::set<std::uint64_t> fireworks;
 };
 
@@ -266,8 +272,8 @@ TEST_F(InsectsTest, TouchesAreIgnoredWhileTheBottlesChange) {
     EXPECT_EQ(count(), 0);
 
     run(1.5f);
-    EXPECT_FLOAT_EQ(x(1), 0.f);
-    EXPECT_FLOAT_EQ(x(0), -15.f);
+    EXPECT_FLOAT_EQ(x(1), homeX);
+    EXPECT_FLOAT_EQ(x(0), waitingX);
     EXPECT_EQ(bottleWithPicture(), 1);
     EXPECT_EQ(controller->bottle[0]->childCount(), 0u);
     Insect* next = catchWanted();
@@ -281,8 +287,8 @@ TEST_F(InsectsTest, ExitAndInitStartWithBottleZeroOnScreen) {
         run(after);
         reopen();
         run(2.f);
-        EXPECT_FLOAT_EQ(x(0), 0.f) << after;
-        EXPECT_FLOAT_EQ(x(1), -15.f) << after;
+        EXPECT_FLOAT_EQ(x(0), homeX) << after;
+        EXPECT_FLOAT_EQ(x(1), waitingX) << after;
         EXPECT_EQ(bottleWithPicture(), 0) << after;
         EXPECT_EQ(picture(1), nullptr) << after;
         EXPECT_EQ(controller->bottle[0]->childCount() + controller->bottle[1]->childCount(), 0u)

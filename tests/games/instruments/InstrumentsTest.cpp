@@ -19,23 +19,25 @@
 namespace {
 
 constexpr int kScreen = 4;
-const float kIconOffset[3] = {0.85f, 0.f, -0.35f};
 const char* const kIdle[3] = {"idle-guitar", "idle-maracas", "idle-drum"};
 
 class InstrumentsTest : public GameTest {
 protected:
     void open(std::uint64_t seed = 1) {
         Random::seed(seed);
-        PlaySceneOptions options;
-        options.screen = kScreen;
-        loadPlayScene(options);
-        step(3);
+        loadPlayScene();
         Object* host = Object::find("Game");
         ASSERT_NE(host, nullptr);
         Object* screen = host->findChild("Instruments");
         ASSERT_NE(screen, nullptr);
         controller = screen->getComponent<GameControllerInstruments>();
         ASSERT_NE(controller, nullptr);
+        // The scene builds each icon at its place relative to slot 0.
+        for (int i = 0; i < 3; ++i)
+            iconOffset[i] =
+                controller->instrumentIcons[i]->position() - controller->pos[0]->position();
+        host->getComponent<Game>()->selectGame(kScreen);
+        step(2);
         ASSERT_TRUE(screen->activeSelf());
     }
 
@@ -57,7 +59,7 @@ protected:
         const Vec3 p = controller->instrumentIcons[i]->position();
         for (int k = 0; k < 2; ++k) {
             const Vec3 slot = controller->pos[k]->position();
-            if (p.x == slot.x && std::abs(p.y - (slot.y + kIconOffset[i])) < 1e-5f) return k;
+            if (glm::length(p - (slot + iconOffset[i])) < 1e-5f) return k;
         }
         return -1;
     }
@@ -82,6 +84,7 @@ protected:
     }
 
     GameControllerInstruments* controller = nullptr;
+    Vec3 iconOffset[3]{};
 };
 
 /// Seeds of the shuffle that deals the instruments at Init.

@@ -1,4 +1,5 @@
 #include "RenderTest.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +42,19 @@ TEST(SortingLayers, DefaultIsAlwaysPresent) {
     EXPECT_EQ(layers.indexOf("Front"), 1);
     EXPECT_EQ(layers.indexOf("Default"), 2);
     EXPECT_EQ(layers.indexOf("Missing"), 2);
+}
+
+TEST(SortingLayers, AnUnknownNameIsLoggedOnceAsAnError) {
+    std::vector<std::string> errors;
+    Log::setSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    SortingLayers layers;
+    layers.set({SortingLayers::Background, SortingLayers::UI});
+    EXPECT_EQ(layers.indexOf(SortingLayers::UI), 1);
+    EXPECT_TRUE(errors.empty());
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(layers.indexOf("Ui"), 2);
+    Log::setSink({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("'Ui'"), std::string::npos) << errors[0];
 }

@@ -1,4 +1,4 @@
-#include "content/Assets.h"
+#include "kit/Assets.h"
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -7,7 +7,7 @@
 #include "platform/services/Platform.h"
 #include "platform/services/Resources.h"
 
-namespace content {
+namespace kit {
 
 std::string file(const std::string& path) {
     auto resolved = Platform::get().resources().resolve(path);
@@ -34,4 +34,4 @@ std::shared_ptr<AudioClip> clip(const std::string& path) {
     return AudioClip::load(resolved->string());
 }
 
-}  // namespace content
+}  // namespace kit

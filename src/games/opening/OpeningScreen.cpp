@@ -1,21 +1,25 @@
-#include "content/OpeningScreen.h"
+#include "games/opening/OpeningScreen.h"
 
 #include "app/Game.h"
-#include "app/GameControllerExample.h"
 #include "app/GameControllerPlay.h"
-#include "content/SceneKit.h"
 #include "input/TouchEvent.h"
+#include "kit/SceneKit.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/TextMesh.h"
+
+namespace {
+// Layout.
+const Vec3 kPlayButton{0.f, -1.5f, 0.f};
+}  // namespace
 
 Object* buildOpeningScreen(ScreenContext& context) {
     Object* screen = Object::create("Opening", &context.host);
     auto* controller = screen->addComponent<GameControllerPlay>();
-    content::spriteObject("Background", screen, "art/opening/background", {0, 0, 0}, "Background");
+    kit::spriteObject("Background", screen, "art/opening/background", {0, 0, 0},
+                      SortingLayers::Background);
 
-    Object* play =
-        content::spriteObject("PlayButton", screen, "art/opening/play-button", {0, -1.5f, 0}, "UI");
-    content::fitBoxCollider(*play);
+    Object* play = kit::spriteObject("PlayButton", screen, "art/opening/play-button", kPlayButton,
+                                     SortingLayers::UI);
+    kit::fitBoxCollider(*play);
     auto* touch = play->addComponent<TouchEvent>();
     Ref<GameControllerPlay> ctl(controller);
     Ref<SpriteRenderer> renderer(play->getComponent<SpriteRenderer>());
@@ -31,19 +35,6 @@ Object* buildOpeningScreen(ScreenContext& context) {
     touch->onTouchClick.add([game] {
         if (game) game->selectGame(1);
     });
-    screen->setActive(false);
-    return screen;
-}
-
-Object* buildPlaceholderScreen(ScreenContext& context, const char* name) {
-    Object* screen = Object::create(name, &context.host);
-    screen->addComponent<GameControllerExample>();
-    content::spriteObject("Background", screen, "art/hub/background", {0, 0, 0}, "Background");
-    Object* label = Object::create("Label", screen);
-    auto* text = label->addComponent<TextMesh>();
-    text->setText(name);
-    text->setSortingLayerName("UI");
-    context.makeExitButton(*screen);
     screen->setActive(false);
     return screen;
 }

@@ -8,7 +8,7 @@
 class AudioClip;
 class Sprite;
 
-namespace content {
+namespace kit {
 
 /// Pivot (0.5, 0.5) unless given; 100 pixels per unit.
 std::shared_ptr<Sprite> sprite(const std::string& path, float pivotX = 0.5f, float pivotY = 0.5f);
@@ -16,4 +16,4 @@ std::shared_ptr<AudioClip> clip(const std::string& path);
 /// The file of a resource path (with its extension), or empty when there is none.
 std::string file(const std::string& path);
 
-}  // namespace content
+}  // namespace kit

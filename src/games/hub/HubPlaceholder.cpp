@@ -1,0 +1,35 @@
+#include "games/hub/HubPlaceholder.h"
+
+#include "app/Game.h"
+#include "app/GameControllerExample.h"
+#include "input/TouchEvent.h"
+#include "kit/SceneKit.h"
+
+namespace {
+// Layout: the mini-games' icons in one row, in screen-table order.
+constexpr float kIconSpacing = 2.6f;
+constexpr float kIconY = -0.5f;
+}  // namespace
+
+Object* buildHubPlaceholder(ScreenContext& context) {
+    Object* screen = Object::create("Hub", &context.host);
+    screen->addComponent<GameControllerExample>();
+    kit::spriteObject("Background", screen, "art/hub/background", {0, 0, 0},
+                      SortingLayers::Background);
+    Ref<Game> game(&context.game);
+    const int first = 2;
+    const int count = static_cast<int>(context.screens.size()) - first;
+    const float left = -kIconSpacing * float(count - 1) / 2.f;
+    for (int index = first; index < first + count; ++index) {
+        const ScreenEntry& entry = context.screens[index];
+        const float x = left + kIconSpacing * float(index - first);
+        Object* icon = kit::spriteObject(std::string("Icon-") + entry.name, screen, entry.icon,
+                                         {x, kIconY, 0}, SortingLayers::UI);
+        kit::fitBoxCollider(*icon);
+        icon->addComponent<TouchEvent>()->onTouchClick.add([game, index] {
+            if (game) game->selectGame(index);
+        });
+    }
+    screen->setActive(false);
+    return screen;
+}

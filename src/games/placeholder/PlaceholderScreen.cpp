@@ -1,0 +1,17 @@
+#include "games/placeholder/PlaceholderScreen.h"
+
+#include "app/GameControllerExample.h"
+#include "kit/SceneKit.h"
+#include "platform/core/Object.h"
+#include "platform/render/TextMesh.h"
+
+Object* buildPlaceholderScreen(ScreenContext& context, const char* name) {
+    Object* screen = Object::create(name, &context.host);
+    screen->addComponent<GameControllerExample>();
+    kit::spriteObject("Background", screen, "art/hub/background", {0, 0, 0},
+                      SortingLayers::Background);
+    kit::textObject("Label", screen, {0, 0, 0})->setText(name);
+    context.makeExitButton(*screen);
+    screen->setActive(false);
+    return screen;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Small builders for scene content: what a scene editor would do by hand, in code.
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/render/SortingLayers.h"
+
+#include <string>
+
+class AudioSource;
+class BoxCollider2D;
+class Object;
+class ParticleSystem;
+class TextMesh;
+class Transform;
+
+namespace kit {
+
+/// A child object with a sprite renderer at a local position, in a sorting layer and order;
+/// the sprite's pivot is its centre unless given.
+Object* spriteObject(const std::string& name, Object* parent, const std::string& spritePath,
+                     Vec3 localPosition, const char* layer = SortingLayers::Default, int order = 0,
+                     Vec2 pivot = Vec2(0.5f));
+/// A box collider over the whole of the object's sprite, wherever its pivot is.
+BoxCollider2D* fitBoxCollider(Object& object);
+/// An audio source that does not play on its own.
+AudioSource* audioSource(Object& object, const std::string& clipPath, float volume = 1.f);
+/// An empty child object at a local position: a place the game reads or moves things to.
+Ref<Transform> point(const std::string& name, Object* parent, Vec3 localPosition);
+/// A child object with a text in a sorting layer.
+TextMesh* textObject(const std::string& name, Object* parent, Vec3 localPosition,
+                     const char* layer = SortingLayers::UI);
+/// A child object with a particle system drawing `spritePath` in a layer and order; the caller
+/// fills in its settings.
+ParticleSystem* particleObject(const std::string& name, Object* parent,
+                               const std::string& spritePath, const char* layer, int order = 0);
+
+}  // namespace kit

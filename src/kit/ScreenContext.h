@@ -1,0 +1,29 @@
+#pragma once
+// What a screen builder gets from the play scene: the host, the screen table and the standard
+// parts every screen shares. Each screen's folder (src/games/<screen>/) has one builder that
+// creates the screen's object under the host with its controller, content and wiring.
+#include <functional>
+#include <span>
+
+class Game;
+class Object;
+struct ScreenContext;
+
+using ScreenBuilder = Object* (*)(ScreenContext& context);
+
+/// One row of the play scene's screen table; a screen's index is its row.
+struct ScreenEntry {
+    const char* name;
+    /// The icon the hub shows for it (mini-games only).
+    const char* icon;
+    ScreenBuilder build;
+};
+
+struct ScreenContext {
+    Object& host;
+    Game& game;
+    /// The play scene's screen table (0 opening, 1 hub, 2.. mini-games); outlives the scene.
+    std::span<const ScreenEntry> screens;
+    /// The standard exit button under `screen`, wired to the host's selectGame(1).
+    std::function<Object*(Object& screen)> makeExitButton;
+};
