@@ -22,6 +22,14 @@ const char* sideName(int side) { return side == 1 ? "right" : "left"; }
 
 }  // namespace
 
+void GameControllerInstruments::awake() {
+    for (int i = 0; i < 3; ++i) {
+        if (!instrumentIcons[i]) continue;
+        iconScale[i] = instrumentIcons[i]->localScale();
+        iconRotation[i] = instrumentIcons[i]->localRotation();
+    }
+}
+
 void GameControllerInstruments::start() { audioSource = getComponent<AudioSource>(); }
 
 void GameControllerInstruments::Init() {
@@ -36,8 +44,21 @@ void GameControllerInstruments::Init() {
 }
 
 void GameControllerInstruments::Exit() {
-    for (auto& icon : instrumentIcons) {
-        if (icon) icon->object().setActive(false);
+    // Hiding pauses particles and lets tweens run on: end both here, so the next Init starts at
+    // rest (no notes left in the air, no invitation half done).
+    for (int i = 0; i < 3; ++i) {
+        Transform* icon = instrumentIcons[i].get();
+        if (!icon) continue;
+        tween::kill(*icon);
+        icon->setLocalScale(iconScale[i]);
+        icon->setLocalRotation(iconRotation[i]);
+        icon->object().setActive(false);
+    }
+    resetPads();
+    resetMaracas();
+    if (musicParticles) {
+        musicParticles->stop();
+        musicParticles->clear();
     }
     for (auto& instrument : instruments) {
         if (instrument) instrument->setActive(false);

@@ -41,6 +41,7 @@ public:
     std::array<std::shared_ptr<AudioClip>, 2> audioClipDrum;
     Ref<Object> exitBtn;
 
+    void awake() override;
     void start() override;
 
     void Init() override;
@@ -67,4 +68,7 @@ private:
     std::array<std::string, 3> animationName{"idle-guitar", "idle-maracas", "idle-drum"};
     int currentInstrument = -1;
     Ref<AudioSource> audioSource;
+    /// Each icon's scale and rotation at rest, where an invitation cut short by Exit puts it back.
+    std::array<Vec3, 3> iconScale{Vec3(1.f), Vec3(1.f), Vec3(1.f)};
+    std::array<Quat, 3> iconRotation{Quat(1, 0, 0, 0), Quat(1, 0, 0, 0), Quat(1, 0, 0, 0)};
 };
