@@ -134,7 +134,13 @@ void GameControllerInsects::getTarget() {
     destroyChildren(parent);
     if (Object* picture = insectSprites[idTarget].get()) {
         Object* copy = Object::instantiate(*picture, &parent->object());
-        if (targetPos) copy->transform().setPosition(targetPos->position());
+        if (targetPos) {
+            // A catch may draw it while the bottle is still sliding in (a bottle on screen stands
+            // at x 0): place it where it belongs once the bottle is in.
+            Vec3 at = targetPos->position();
+            if (bottleParent[bottleId]) at.x += bottleParent[bottleId]->position().x;
+            copy->transform().setPosition(at);
+        }
     }
 }
 

@@ -34,6 +34,7 @@ protected:
         open();
         controller = game->gameControllers[kScreen].as<GameControllerInsects>().get();
         ASSERT_NE(controller, nullptr);
+        home = x(0);
     }
 
     void open() { game->selectGame(kScreen); }
@@ -142,10 +143,44 @@ protected:
         }
         return n;
     }
+    /// Fills bottles until the next one to come in asks for `needed`, and catches a creature of
+    /// the last caught kind in the moment after that bottle came in (before a new wanted kind is
+    /// drawn). The bottle that left, or -1.
+    int catchAsTheNextBottleArrives(int needed) {
+        const float waiting = x(1 - bottleWithPicture());
+        for (int round = 0; round < 20; ++round) {
+            const int from = bottleWithPicture();
+            int kind = -1;
+            for (int n = number() - count(); n > 0; --n) kind = catchWanted()->id;
+            while (x(from) != waiting) frame();
+            if (number() == needed) {
+                Insect* creature = hover(kind, {5.f, 3.f, 0.f});
+                step();
+                tapOn(*creature);
+                EXPECT_EQ(creature->transform().parent(), controller->bottle[1 - from].get());
+                return from;
+            }
+            run(1.f);
+        }
+        ADD_FAILURE() << "no bottle asked for " << needed;
+        return -1;
+    }
+    /// Every wanted-kind picture sits where it belongs on its bottle.
+    void expectPicturesInPlace() {
+        const float offset = controller->targetPos->position().x - home;
+        for (int b = 0; b < 2; ++b) {
+            if (Object* p = picture(b)) {
+                ASSERT_NEAR(p->transform().position().x - x(b), offset, 1e-4f)
+                    << "bottle " << b << " at " << x(b);
+            }
+        }
+    }
     void tapExit() { tap(Vec2(controller->exitBtn->transform().position())); }
 
     Game* game = nullptr;
     GameControllerInsects* controller = nullptr;
+    /// Where the bottle in use stands.
+    float home = 0;
     std::set<std::uint64_t> fireworks;
 };
 
@@ -351,39 +386,14 @@ TEST_F(InsectsTest, PulsesNeverAddUpAndACaughtCreatureGoesInAtItsRestingSize) {
 
 TEST_F(InsectsTest, ACatchThatFillsTheArrivingBottleWaitsForTheSwapUnderWay) {
     const float waiting = x(1);
-    const Vec3 pictureOffset =
-        controller->targetPos->position() - controller->bottleParent[0]->position();
-    // Fill bottles until the one coming in asks for one; catch it in the moment after it has come
-    // in, while the wanted kind is still the last one caught.
-    int from = 0;
-    for (;;) {
-        from = bottleWithPicture();
-        int kind = -1;
-        for (int n = number(); n > 0; --n) kind = catchWanted()->id;
-        while (x(from) != waiting) frame();
-        if (number() == 1) {
-            Insect* creature = hover(kind, {5.f, 3.f, 0.f});
-            step();
-            tapOn(*creature);
-            ASSERT_EQ(creature->transform().parent(), controller->bottle[1 - from].get());
-            break;
-        }
-        run(1.f);
-    }
+    const int from = catchAsTheNextBottleArrives(1);
+    ASSERT_GE(from, 0);
     EXPECT_EQ(count(), 0);
 
     // The swap under way ends, then the bottle just filled leaves in its turn.
     for (int n = 0; n < 4 * 60; ++n) {
         frame();
-        for (int b = 0; b < 2; ++b) {
-            if (Object* p = picture(b)) {
-                const Vec3 offset =
-                    p->transform().position() - controller->bottleParent[b]->position();
-                // (drawn in the frame the bottle arrives: a frame's slide short of home)
-                ASSERT_NEAR(offset.x, pictureOffset.x, 0.05f)
-                    << "the wanted kind is drawn on bottle " << b << " off screen";
-            }
-        }
+        expectPicturesInPlace();
     }
     EXPECT_FLOAT_EQ(x(from), 0.f);
     EXPECT_FLOAT_EQ(x(1 - from), waiting);
@@ -400,6 +410,18 @@ TEST_F(InsectsTest, ACatchThatFillsTheArrivingBottleWaitsForTheSwapUnderWay) {
             spawned += seen.insert(c->object().handleId().key()).second;
     }
     EXPECT_EQ(spawned, 4);
+}
+
+TEST_F(InsectsTest, ACatchAsTheBottleArrivesCountsAndItsPictureComesInWithIt) {
+    const int from = catchAsTheNextBottleArrives(2);
+    ASSERT_GE(from, 0);
+    EXPECT_EQ(count(), 1);
+    for (int n = 0; n < 60; ++n) {
+        frame();
+        expectPicturesInPlace();
+    }
+    EXPECT_EQ(bottleWithPicture(), 1 - from);
+    EXPECT_EQ(count(), 1);
 }
 
 TEST_F(InsectsTest, LeavingMidCelebrationEndsItAndComingBackResumesNothing) {
