@@ -67,6 +67,12 @@ void GameControllerInsects::Exit() {
     }
     if (bottleParent[0]) setX(*bottleParent[0], homeX);
     if (bottleParent[1]) setX(*bottleParent[1], waitingX);
+    // A celebration under way ends here: inactive, it would only pause and go on at the next Init.
+    if (celebration) {
+        celebration->stop();
+        celebration->clear();
+    }
+    if (itemsGenerator) itemsGenerator->reset();
     if (touchHandler) touchHandler->setEnabled(true);
     object().setActive(false);
 }
@@ -91,10 +97,11 @@ void GameControllerInsects::catchCreature(Insect& creature) {
     if (Collider2D* collider = touchOn.collider.get()) collider->setEnabled(false);
     creature.move = false;
     t.setParent(bottle[bottleId].get(), true);
-    t.setLocalScale(Vec3(0.2f));
+    // It goes in at its resting size, not at some point of the pulse just started.
+    creature.stopPulse();
     const float r = Random::range(-2.5f, 1.f);
     if (creature.id == Insect::SPIDER) {
-        // The drop or climb, and the pulse just started: a caught spider stays where it is put.
+        // The drop or climb: a caught spider stays where it is put.
         tween::kill(t);
         creature.stopSequence("destroySpider");
         t.setLocalPosition({r, -0.3f, 0.f});
@@ -111,7 +118,10 @@ void GameControllerInsects::catchCreature(Insect& creature) {
         getTarget();
         return;
     }
-    startSequence("finishBottle", finishBottle());
+    // No touches until the empty bottle is in. One swap at a time: a bottle filled while it is
+    // still arriving leaves once the swap under way has brought it in.
+    if (touchHandler) touchHandler->setEnabled(false);
+    if (!isSequenceRunning("finishBottle")) startSequence("finishBottle", finishBottle());
     ++bottlesCounter;
     show(counter.get(), 0);
     if (bottlesCounter == 3) {
@@ -129,7 +139,13 @@ void GameControllerInsects::getTarget() {
     destroyChildren(parent);
     if (Object* picture = insectSprites[idTarget].get()) {
         Object* copy = Object::instantiate(*picture, &parent->object());
-        if (targetPos) copy->transform().setPosition(targetPos->position());
+        if (targetPos) {
+            // A catch may draw it while the bottle is still sliding in: place it where it
+            // belongs once the bottle is at home.
+            Vec3 at = targetPos->position();
+            if (bottleParent[bottleId]) at.x += bottleParent[bottleId]->position().x - homeX;
+            copy->transform().setPosition(at);
+        }
     }
 }
 
@@ -194,6 +210,14 @@ Insect* GameControllerInsects::spawnInsect() {
 }
 
 Sequence GameControllerInsects::finishBottle() {
+    do {
+        co_await swapBottles();
+    } while (insectCounter == numberTarget);
+    getTarget();
+    startSequence("generateInsects", generateInsects());
+}
+
+Sequence GameControllerInsects::swapBottles() {
     if (Transform* inBottle = bottle[bottleId].get()) {
         for (std::size_t k = 0; k < inBottle->childCount(); ++k) {
             Object& o = inBottle->child(k)->object();
@@ -203,7 +227,6 @@ Sequence GameControllerInsects::finishBottle() {
             tween::kill(o);
         }
     }
-    if (touchHandler) touchHandler->setEnabled(false);
     stopSequence("generateInsects");
     const int old = bottleId;
     const int next = 1 - bottleId;
@@ -239,9 +262,6 @@ Sequence GameControllerInsects::finishBottle() {
     if (counter) counter->object().setActive(true);
     if (target) target->object().setActive(true);
     co_await waitSeconds(0.5f);
-
-    getTarget();
-    startSequence("generateInsects", generateInsects());
 }
 
 void GameControllerInsects::show(TextMesh* text, int value) {

@@ -103,8 +103,11 @@ public:
 private:
     /// A creature now, then one every 2 s, until stopped.
     Sequence generateInsects();
-    /// Swaps the full bottle for the empty one; no touches until the empty one has arrived.
+    /// Swaps the full bottle for the empty one, and again while the one that came in was filled
+    /// on its way; then a new wanted kind and creatures again.
     Sequence finishBottle();
+    /// One swap: the full bottle out to the right, the empty one in from the left, touches on.
+    Sequence swapBottles();
 
     Insect* spawnSpider();
     Insect* spawnInsect();

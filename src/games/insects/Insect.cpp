@@ -4,6 +4,8 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 
+void Insect::awake() { restingScale = transform().localScale(); }
+
 void Insect::start() {
     if (id == SPIDER) {
         if (move) {
@@ -27,10 +29,15 @@ void Insect::update() {
 }
 
 void Insect::anim() {
-    const Vec3 s = transform().localScale();
-    tween::scale(transform(), s + Vec3(0.1f), 0.2f).onComplete([this] {
-        tween::scale(transform(), transform().localScale() - Vec3(0.1f), 0.2f);
+    pulse.kill();
+    pulse = tween::scale(transform(), restingScale + Vec3(0.1f), 0.2f).onComplete([this] {
+        pulse = tween::scale(transform(), restingScale, 0.2f);
     });
+}
+
+void Insect::stopPulse() {
+    pulse.kill();
+    transform().setLocalScale(restingScale);
 }
 
 Sequence Insect::animateInBottle() {

@@ -5,6 +5,7 @@
 //
 // Fields are set by the controller before the creature's first frame.
 #include "platform/core/Component.h"
+#include "platform/tween/Tween.h"
 
 class Insect : public Component {
 public:
@@ -25,13 +26,22 @@ public:
     /// Moves on its own (false once caught).
     bool move = false;
 
+    void awake() override;
     void start() override;
     void update() override;
 
-    /// The tap pulse: a little bigger and back over 0.4 s.
+    /// The tap pulse: a little bigger and back to the resting scale over 0.4 s. A tap during a
+    /// pulse starts it over, so taps never add up.
     void anim();
+    /// Ends a pulse under way and puts the creature back at its resting scale.
+    void stopPulse();
     /// Jiggles (insects) or sways (spiders) every 2 s until stopped; start by name.
     Sequence animateInBottle();
     /// Hangs 4 s, climbs back above the screen and goes; start by name.
     Sequence destroySpider();
+
+private:
+    /// The scale it was made with.
+    Vec3 restingScale{1.f};
+    Tween pulse;
 };

@@ -20,10 +20,13 @@ const char* sideName(int side) { return side == 1 ? "right" : "left"; }
 }  // namespace
 
 void GameControllerInstruments::awake() {
-    // As built: the icons wait at their offsets from slot 0, the pads at their rest scale.
+    // As built: the icons wait at their offsets from slot 0 with their resting scale and
+    // rotation, the pads at their rest scale.
     for (int i = 0; i < 3; ++i) {
-        if (instrumentIcons[i] && pos[0])
-            iconOffset[i] = instrumentIcons[i]->position() - pos[0]->position();
+        if (!instrumentIcons[i]) continue;
+        if (pos[0]) iconOffset[i] = instrumentIcons[i]->position() - pos[0]->position();
+        iconScale[i] = instrumentIcons[i]->localScale();
+        iconRotation[i] = instrumentIcons[i]->localRotation();
     }
     for (int side = 0; side < 2; ++side) {
         if (Object* pad = part(DRUM, side)) padScale[side] = pad->transform().localScale();
@@ -44,8 +47,21 @@ void GameControllerInstruments::Init() {
 }
 
 void GameControllerInstruments::Exit() {
-    for (auto& icon : instrumentIcons) {
-        if (icon) icon->object().setActive(false);
+    // Hiding pauses particles and lets tweens run on: end both here, so the next Init starts at
+    // rest (no notes left in the air, no invitation half done).
+    for (int i = 0; i < 3; ++i) {
+        Transform* icon = instrumentIcons[i].get();
+        if (!icon) continue;
+        tween::kill(*icon);
+        icon->setLocalScale(iconScale[i]);
+        icon->setLocalRotation(iconRotation[i]);
+        icon->object().setActive(false);
+    }
+    resetPads();
+    resetMaracas();
+    if (musicParticles) {
+        musicParticles->stop();
+        musicParticles->clear();
     }
     for (auto& instrument : instruments) {
         if (instrument) instrument->setActive(false);

@@ -73,4 +73,7 @@ private:
     /// The drum pads' scale at rest, by side.
     std::array<Vec3, 2> padScale{Vec3(1.f), Vec3(1.f)};
     Ref<AudioSource> audioSource;
+    /// Each icon's scale and rotation at rest, where an invitation cut short by Exit puts it back.
+    std::array<Vec3, 3> iconScale{Vec3(1.f), Vec3(1.f), Vec3(1.f)};
+    std::array<Quat, 3> iconRotation{Quat(1, 0, 0, 0), Quat(1, 0, 0, 0), Quat(1, 0, 0, 0)};
 };

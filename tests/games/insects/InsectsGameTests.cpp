@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/Game.h"
+#include "audio/AutoDestroyAudioObject.h"
 #include "games/hamster/ItemsGenerator.h"
 #include "games/insects/GameControllerInsects.h"
 #include "games/insects/Insect.h"
@@ -127,6 +129,56 @@ protected:
         while (!kinds.count(wanted())) reopen();
     }
     float x(int b) const { return controller->bottleParent[b]->position().x; }
+    /// A creature of that kind that stays where it is put, under the other free insects.
+    Insect* hover(int kind, Vec3 at) {
+        Object* o =
+            Object::instantiate(*controller->insects[kind], &controller->insectsParent->object());
+        o->transform().setPosition(at);
+        return o->getComponent<Insect>();
+    }
+    /// One-shot sound objects at the scene root (the fireworks' burst sounds among them).
+    int soundObjectsAtRoot() const {
+        Scene& scene = *controller->object().scene();
+        int n = 0;
+        for (std::size_t k = 0; k < scene.rootCount(); ++k) {
+            Object& o = *scene.root(k);
+            if (!o.isDestroying() && o.getComponent<AutoDestroyAudioObject>()) ++n;
+        }
+        return n;
+    }
+    /// Fills bottles until the next one to come in asks for `needed`, and catches a creature of
+    /// the last caught kind in the moment after that bottle came in (before a new wanted kind is
+    /// drawn). The bottle that left, or -1.
+    int catchAsTheNextBottleArrives(int needed) {
+        const float waiting = x(1 - bottleWithPicture());
+        for (int round = 0; round < 20; ++round) {
+            const int from = bottleWithPicture();
+            int kind = -1;
+            for (int n = number() - count(); n > 0; --n) kind = catchWanted()->id;
+            while (x(from) != waiting) frame();
+            if (number() == needed) {
+                Insect* creature = hover(kind, {5.f, 3.f, 0.f});
+                step();
+                tapOn(*creature);
+                EXPECT_EQ(creature->transform().parent(), controller->bottle[1 - from].get());
+                return from;
+            }
+            run(1.f);
+        }
+        ADD_FAILURE() << "no bottle asked for " << needed;
+        return -1;
+    }
+    /// Every wanted-kind picture sits where it belongs on its bottle.
+    void expectPicturesInPlace() {
+        const float offset = controller->targetPos->position().x - homeX;
+        for (int b = 0; b < 2; ++b) {
+            if (Object* p = picture(b)) {
+                ASSERT_NEAR(p->transform().position().x - x(b), offset, 1e-4f)
+                    << "bottle " << b << " at " << x(b);
+            }
+        }
+    }
+    void tapExit() { tap(Vec2(controller->exitBtn->transform().position())); }
 
     Game* game = nullptr;
     GameControllerInsects* controller = nullptr;
@@ -259,10 +311,7 @@ TEST_F(InsectsTest, CaughtSpiderStaysInTheBottleWithoutItsThread) {
 TEST_F(InsectsTest, TouchesAreIgnoredWhileTheBottlesChange) {
     fillBottle();
     // One that hovers at a known place, whatever else is on screen now.
-    Object* hovering =
-        Object::instantiate(*controller->insects[wanted()], &controller->insectsParent->object());
-    hovering->transform().setPosition({5.f, 3.f, 0.f});
-    Insect* creature = hovering->getComponent<Insect>();
+    Insect* creature = hover(wanted(), {5.f, 3.f, 0.f});
     run(0.3f);
     ASSERT_EQ(tappable(creature->id), creature);
     const Vec3 scale = creature->transform().localScale();
@@ -295,6 +344,115 @@ TEST_F(InsectsTest, ExitAndInitStartWithBottleZeroOnScreen) {
             << after;
         EXPECT_EQ(count(), 0);
     }
+}
+
+TEST_F(InsectsTest, PulsesNeverAddUpAndACaughtCreatureGoesInAtItsRestingSize) {
+    const int want = wanted();
+    const int other = want == 0 ? 1 : 0;
+    const Vec3 rest = controller->insects[other]->transform().localScale();
+    Insect* creature = hover(other, {5.5f, -3.5f, 0.f});
+    Transform& t = creature->transform();
+    const Vec2 at(t.position());
+    step();
+    ASSERT_EQ(Physics2D::raycast(at, Vec2(0.f)).object.get(), &creature->object());
+
+    const int needed = number();
+    float largest = 0;
+    for (int n = 0; n < 60; ++n) {  // about 0.12 s apart, each tap in the pulse of the last
+        touchDown(at);
+        step();
+        touchUp(at);
+        for (int f = 0; f < 6; ++f) {
+            step();
+            largest = std::max(largest, t.localScale().x);
+        }
+    }
+    EXPECT_LE(largest, rest.x + 0.1f + 1e-4f);
+    run(0.5f);
+    EXPECT_NEAR(t.localScale().x, rest.x, 1e-4f);
+    EXPECT_EQ(t.parent(), controller->insectsParent.get()) << "another kind changes nothing";
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(number(), needed);
+    EXPECT_EQ(wanted(), want);
+
+    // The wanted kind, pulsed by the tap that catches it, stops pulsing in the bottle.
+    reopenUntilWanted({0, 1});
+    const Vec3 wantedRest = controller->insects[wanted()]->transform().localScale();
+    Insect* caught = hover(wanted(), {5.5f, -3.5f, 0.f});
+    step();
+    tapOn(*caught);
+    ASSERT_EQ(caught->transform().parent(), controller->bottle[0].get());
+    EXPECT_EQ(caught->transform().localScale(), wantedRest);
+    run(0.5f);
+    EXPECT_EQ(caught->transform().localScale(), wantedRest);
+}
+
+TEST_F(InsectsTest, ACatchThatFillsTheArrivingBottleWaitsForTheSwapUnderWay) {
+    const float waiting = x(1);
+    const int from = catchAsTheNextBottleArrives(1);
+    ASSERT_GE(from, 0);
+    EXPECT_EQ(count(), 0);
+
+    // The swap under way ends, then the bottle just filled leaves in its turn.
+    for (int n = 0; n < 4 * 60; ++n) {
+        frame();
+        expectPicturesInPlace();
+    }
+    EXPECT_FLOAT_EQ(x(from), 0.f);
+    EXPECT_FLOAT_EQ(x(1 - from), waiting);
+    EXPECT_EQ(bottleWithPicture(), from);
+    EXPECT_EQ(controller->bottle[1 - from]->childCount(), 0u);
+
+    // One creature every 2 s, from one generator.
+    std::set<std::uint64_t> seen;
+    for (Insect* c : freeCreatures()) seen.insert(c->object().handleId().key());
+    int spawned = 0;
+    for (int n = 0; n < 8 * 60; ++n) {
+        frame();
+        for (Insect* c : freeCreatures())
+            spawned += seen.insert(c->object().handleId().key()).second;
+    }
+    EXPECT_EQ(spawned, 4);
+}
+
+TEST_F(InsectsTest, ACatchAsTheBottleArrivesCountsAndItsPictureComesInWithIt) {
+    const int from = catchAsTheNextBottleArrives(2);
+    ASSERT_GE(from, 0);
+    EXPECT_EQ(count(), 1);
+    for (int n = 0; n < 60; ++n) {
+        frame();
+        expectPicturesInPlace();
+    }
+    EXPECT_EQ(bottleWithPicture(), 1 - from);
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(InsectsTest, LeavingMidCelebrationEndsItAndComingBackResumesNothing) {
+    for (int b = 0; b < 3; ++b) {
+        fillBottle();
+        if (b < 2) run(1.6f);
+    }
+    ASSERT_TRUE(controller->celebration->isPlaying());
+    while (generator().childCount() < 2) frame();
+    ASSERT_GT(soundObjectsAtRoot(), 0) << "each rocket in the air holds its burst sound";
+
+    tapExit();
+    ASSERT_FALSE(controller->object().activeSelf());
+    EXPECT_EQ(generator().childCount(), 0u);
+    EXPECT_EQ(soundObjectsAtRoot(), 0);
+    EXPECT_EQ(controller->celebration->particleCount(), 0u);
+    EXPECT_FALSE(controller->celebration->isPlaying());
+
+    step(60);  // the hub
+    EXPECT_EQ(soundObjectsAtRoot(), 0);
+    open();
+    fireworks.clear();
+    for (int n = 0; n < 6 * 60; ++n) {
+        frame();
+        ASSERT_EQ(soundObjectsAtRoot(), 0) << "frame " << n;
+        ASSERT_EQ(controller->celebration->particleCount(), 0u) << "frame " << n;
+    }
+    EXPECT_TRUE(fireworks.empty());
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/tween/Tween.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -83,6 +85,12 @@ protected:
         return Time::time();
     }
 
+    void leave() { tap(Vec2(controller->exitBtn->transform().position())); }
+    void comeBack() {
+        Object::find("Game")->getComponent<Game>()->selectGame(kScreen);
+        step();
+    }
+
     GameControllerInstruments* controller = nullptr;
     Vec3 iconOffset[3]{};
 };
@@ -108,19 +116,58 @@ INSTANTIATE_TEST_SUITE_P(Seeds, InstrumentsDealTest, ::testing::Range(1, 9));
 
 TEST_F(InstrumentsTest, LeavingAndComingBackDealsAgain) {
     open();
-    tap(Vec2(controller->exitBtn->transform().position()));
-    step();
+    leave();
     EXPECT_FALSE(controller->object().activeSelf());
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(iconShown(i));
         EXPECT_FALSE(controller->instruments[i]->activeSelf());
     }
 
-    Object::find("Game")->getComponent<Game>()->selectGame(kScreen);
-    step();
+    comeBack();
     const int h = held();
     ASSERT_GE(h, 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(iconShown(i), i != h);
+}
+
+TEST_F(InstrumentsTest, LeavingEndsTheNotesAndTheInvitationAndComingBackResumesNothing) {
+    open();
+    Vec3 rest[3];
+    for (int i = 0; i < 3; ++i) rest[i] = controller->instrumentIcons[i]->localScale();
+    hold(GameControllerInstruments::MARACAS);
+    auto invited = [&] {
+        for (int i = 0; i < 3; ++i) {
+            if (tween::isTweening(*controller->instrumentIcons[i])) return true;
+        }
+        return false;
+    };
+    for (int n = 0; n < 5 * 60 && !invited(); ++n) step();
+    ASSERT_TRUE(invited());
+    step(10);
+    tap(partPoint(GameControllerInstruments::MARACAS, 0));
+    step(5);
+    ParticleSystem& notes = *controller->musicParticles;
+    ASSERT_GT(notes.particleCount(), 0u);
+
+    leave();
+    ASSERT_FALSE(controller->object().activeSelf());
+    EXPECT_EQ(notes.particleCount(), 0u);
+    EXPECT_FALSE(notes.isPlaying());
+
+    comeBack();
+    for (int n = 0; n < 60; ++n) {
+        step();
+        ASSERT_EQ(notes.particleCount(), 0u) << "frame " << n;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_FALSE(tween::isTweening(*controller->instrumentIcons[i])) << "frame " << n;
+            ASSERT_EQ(controller->instrumentIcons[i]->localScale(), rest[i]) << "frame " << n;
+        }
+        for (int side = 0; side < 2; ++side) {
+            Transform& maraca = controller->instruments[GameControllerInstruments::MARACAS]
+                                    ->child(side)
+                                    ->transform();
+            ASSERT_FALSE(tween::isTweening(maraca)) << "frame " << n;
+        }
+    }
 }
 
 TEST_F(InstrumentsTest, TappingTheIconInSlotOneLeavesThePreviousInstrumentsIconThere) {
