@@ -138,6 +138,8 @@ void AudioSource::stop() {
 void AudioSource::pause() {
     if (!mixing_) {
         head_.pause(now());
+    } else if (stream_) {
+        stream_->pause();
     } else if (voiceAlive() && isPlaying()) {
         alSourcePause(voice_);
     }
@@ -146,6 +148,10 @@ void AudioSource::pause() {
 void AudioSource::unPause() {
     if (!mixing_) {
         head_.resume(now());
+        return;
+    }
+    if (stream_) {
+        stream_->resume();
         return;
     }
     if (!voiceAlive()) return;

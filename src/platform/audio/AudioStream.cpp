@@ -101,6 +101,7 @@ void AudioStream::restartAt(std::int64_t frame) {
     ALint state = 0;
     alGetSourcei(voice_, AL_SOURCE_STATE, &state);
     const bool wasPlaying = playing();
+    const bool wasPaused = paused_ || state == AL_PAUSED;
     alSourceStop(voice_);
     alSourcei(voice_, AL_BUFFER, 0);
     queuedFrames_.clear();
@@ -110,8 +111,8 @@ void AudioStream::restartAt(std::int64_t frame) {
     for (ALuint buffer : buffers_) {
         if (!queue(buffer)) break;
     }
-    if (wasPlaying || state == AL_PAUSED) alSourcePlay(voice_);
-    if (state == AL_PAUSED) alSourcePause(voice_);
+    if (wasPlaying || wasPaused) alSourcePlay(voice_);
+    if (wasPaused) alSourcePause(voice_);
 }
 
 void AudioStream::refill() {
@@ -127,11 +128,25 @@ void AudioStream::refill() {
     }
     ALint state = 0;
     alGetSourcei(voice_, AL_SOURCE_STATE, &state);
-    if (state == AL_STOPPED && !queuedFrames_.empty()) alSourcePlay(voice_);  // ran dry
+    if (state == AL_STOPPED && !paused_ && !queuedFrames_.empty()) alSourcePlay(voice_);  // ran dry
+}
+
+void AudioStream::pause() {
+    if (!ok() || !alive() || !playing()) return;
+    paused_ = true;
+    alSourcePause(voice_);
+}
+
+void AudioStream::resume() {
+    if (!paused_ || !ok() || !alive()) return;
+    paused_ = false;
+    ALint state = 0;
+    alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED) alSourcePlay(voice_);  // a starved one restarts at the next refill
 }
 
 bool AudioStream::playing() const {
-    if (!ok() || !alive()) return false;
+    if (!ok() || !alive() || paused_) return false;
     ALint state = 0;
     alGetSourcei(voice_, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || (state == AL_STOPPED && !ended_);

@@ -30,7 +30,11 @@ public:
     bool ok() const { return decoder_ != nullptr; }
     /// Turning looping off lets the pass that is playing finish.
     void setLoop(bool loop);
-    /// Playing, or starved and about to restart; false once the clip has played to its end.
+    /// Holds the stream where it is (a starved one too) until resume().
+    void pause();
+    void resume();
+    /// Playing, or starved and about to restart; false while paused and once the clip has
+    /// played to its end.
     bool playing() const;
     /// Frames into the clip.
     std::int64_t position() const;
@@ -56,7 +60,8 @@ private:
     int channels_ = 0;
     int frequency_ = 0;
     std::int64_t clipFrames_ = 0;
-    bool ended_ = false;       // the decoder has given its last frame
+    bool ended_ = false;  // the decoder has given its last frame
+    bool paused_ = false;
     std::int64_t played_ = 0;  // frames of the clip in buffers already played, loops unwrapped
     std::vector<unsigned int> buffers_;
     std::vector<std::size_t> queuedFrames_;  // frames of each queued buffer, oldest first
