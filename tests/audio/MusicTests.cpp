@@ -20,11 +20,13 @@ protected:
     MusicManager* makePlayer(bool playOnAwake = false) {
         Object* o = Object::create("[Music]");
         o->setActive(false);
-        auto* source = o->addComponent<AudioSource>(makeTone("default", 4.f));
+        auto* source = o->addComponent<AudioSource>(
+            makeTone("default", 4.f, 440, AudioClip::Storage::Streamed));
         source->setPlayOnAwake(playOnAwake);
         source->setVolume(0.8f);
         auto* m = o->addComponent<MusicManager>();
-        m->tracks = {makeTone("t0", 4.f), makeTone("t1", 4.f)};
+        m->tracks = {makeTone("t0", 4.f, 440, AudioClip::Storage::Streamed),
+                     makeTone("t1", 4.f, 440, AudioClip::Storage::Streamed)};
         o->setActive(true);
         return m;
     }

@@ -156,14 +156,19 @@ bool Engine::frame(const std::function<bool(Input&)>& pollInput) {
 }
 
 void Engine::runStarts() {
-    std::vector<HandleId> queue;
-    queue.swap(startQueue_);
-    for (HandleId id : queue) {
-        auto* c = static_cast<Component*>(HandleTable::resolve(id));
-        if (!c || c->state_ != Component::State::Awoken) continue;
-        if (!c->isActiveAndEnabled()) continue;  // queued again by its next onEnable
-        c->state_ = Component::State::Started;
-        callHook(c, &Component::start, "start");
+    // What a start() brings to life (a screen it opens, a dispatcher it makes) starts in this
+    // same phase, so it updates, and hears this frame's touches, with the rest. A few rounds cap
+    // a start that keeps making starters; the remainder starts next frame.
+    for (int round = 0; round < 8 && !startQueue_.empty(); ++round) {
+        std::vector<HandleId> queue;
+        queue.swap(startQueue_);
+        for (HandleId id : queue) {
+            auto* c = static_cast<Component*>(HandleTable::resolve(id));
+            if (!c || c->state_ != Component::State::Awoken) continue;
+            if (!c->isActiveAndEnabled()) continue;  // queued again by its next onEnable
+            c->state_ = Component::State::Started;
+            callHook(c, &Component::start, "start");
+        }
     }
 }
 
