@@ -116,7 +116,7 @@ bool Engine::frame(const std::function<bool(Input&)>& pollInput) {
         lastRealTime_ = now;
     }
     clock_.advance(dt);
-    sequences_->beginFrame(clock_.frameCount);
+    sequences_->beginFrame(clock_.frameCount, clock_.time, clock_.unscaledTime);
 
     // 3. fixed physics steps catch up with game time
     physicsAccumulator_ += clock_.deltaTime;
@@ -134,7 +134,7 @@ bool Engine::frame(const std::function<bool(Input&)>& pollInput) {
     runStarts();
     runUpdates(&Component::update, "update");
     // 6. sequences   7. tweens
-    sequences_->resumeDue(clock_.time, clock_.unscaledTime, clock_.frameCount);
+    sequences_->resumeDue();
     forEachSystem([](EngineSystem& s) { s.afterSequences(); });
     // 8. lateUpdate
     runUpdates(&Component::lateUpdate, "lateUpdate");
@@ -146,7 +146,7 @@ bool Engine::frame(const std::function<bool(Input&)>& pollInput) {
     forEachSystem([](EngineSystem& s) { s.render(); });
     runUpdates(&Component::onGUI, "onGUI");
     // 11. end of frame
-    sequences_->resumeEndOfFrame(clock_.frameCount);
+    sequences_->resumeEndOfFrame();
     forEachSystem([](EngineSystem& s) { s.endOfFrame(); });
     return keepRunning && !quitRequested_;
 }

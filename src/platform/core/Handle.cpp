@@ -1,41 +1,19 @@
 #include "platform/core/Handle.h"
 
-std::vector<HandleTable::Slot> HandleTable::slots_(1);
-std::vector<std::uint32_t> HandleTable::free_;
-std::size_t HandleTable::live_ = 0;
+SlotPool HandleTable::slots_;
+std::vector<void*> HandleTable::pointers_(1);
 
 HandleId HandleTable::create(void* p) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
-    Slot& s = slots_[index];
-    s.pointer = p;
-    s.used = true;
-    ++live_;
-    return {index, s.generation};
+    const HandleId id = slots_.acquire();
+    if (id.index == pointers_.size()) pointers_.push_back(nullptr);
+    pointers_[id.index] = p;
+    return id;
 }
 
 void HandleTable::bind(HandleId id, void* p) {
-    if (id.index == 0 || id.index >= slots_.size()) return;
-    Slot& s = slots_[id.index];
-    if (s.used && s.generation == id.generation) s.pointer = p;
+    if (slots_.live(id)) pointers_[id.index] = p;
 }
 
 void HandleTable::release(HandleId id) {
-    if (id.index == 0 || id.index >= slots_.size()) return;
-    Slot& s = slots_[id.index];
-    if (!s.used || s.generation != id.generation) return;
-    s.used = false;
-    s.pointer = nullptr;
-    ++s.generation;
-    if (s.generation == 0) s.generation = 1;
-    free_.push_back(id.index);
-    --live_;
+    if (slots_.release(id)) pointers_[id.index] = nullptr;
 }
-
-std::size_t HandleTable::liveCount() { return live_; }
