@@ -27,6 +27,7 @@ Engine::Engine(Config config)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     if (currentEngine) throw std::logic_error("only one Engine may exist at a time");
     currentEngine = this;
+    Input::setActive(&input_);
     clock_.fixedDeltaTime = config.fixedStep;
     scenes_.active_ = std::make_unique<Scene>("Untitled", -1);
     sequences_->onError = [](HandleId owner, const std::string& name, const std::string& what) {
@@ -53,6 +54,7 @@ Engine::~Engine() {
     flushDestroys();
     while (!systems_.empty()) systems_.pop_back();
     sequences_.reset();
+    Input::setActive(nullptr);
     currentEngine = nullptr;
 }
 

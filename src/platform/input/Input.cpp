@@ -1,17 +1,23 @@
 #include "platform/input/Input.h"
 
-#include "platform/core/Engine.h"
-
 #include <algorithm>
+#include <stdexcept>
 
-int Input::touchCount() { return static_cast<int>(Engine::current().input().touches_.size()); }
-const Touch& Input::getTouch(int i) { return Engine::current().input().touches_.at(i); }
-const std::vector<Touch>& Input::touches() { return Engine::current().input().touches_; }
-bool Input::getMouseButtonDown(int b) { return Engine::current().input().mouseDown(b); }
-bool Input::getMouseButton(int b) { return Engine::current().input().mouseHeld(b); }
-bool Input::getMouseButtonUp(int b) { return Engine::current().input().mouseUp(b); }
-Vec2 Input::mousePosition() { return Engine::current().input().mouse_; }
-bool Input::isDesktopDevelopment() { return Engine::current().input().desktopDevelopment_; }
+Input* Input::active_ = nullptr;
+
+Input& Input::active() {
+    if (!active_) throw std::logic_error("no Engine is running");
+    return *active_;
+}
+
+int Input::touchCount() { return static_cast<int>(active().touches_.size()); }
+const Touch& Input::getTouch(int i) { return active().touches_.at(i); }
+const std::vector<Touch>& Input::touches() { return active().touches_; }
+bool Input::getMouseButtonDown(int b) { return active().mouseDown(b); }
+bool Input::getMouseButton(int b) { return active().mouseHeld(b); }
+bool Input::getMouseButtonUp(int b) { return active().mouseUp(b); }
+glm::vec2 Input::mousePosition() { return active().mouse_; }
+bool Input::isDesktopDevelopment() { return active().desktopDevelopment_; }
 
 void Input::beginFrame() {
     std::erase_if(fingers_, [](const Finger& f) {
@@ -58,7 +64,7 @@ int Input::lowestFreeId() const {
     }
 }
 
-void Input::fingerDown(std::int64_t deviceId, Vec2 screen) {
+void Input::fingerDown(std::int64_t deviceId, glm::vec2 screen) {
     if (Finger* f = finger(deviceId)) {  // a repeated down is a move
         fingerMove(deviceId, screen);
         (void)f;
@@ -68,7 +74,7 @@ void Input::fingerDown(std::int64_t deviceId, Vec2 screen) {
     rebuildTouches();
 }
 
-void Input::fingerMove(std::int64_t deviceId, Vec2 screen) {
+void Input::fingerMove(std::int64_t deviceId, glm::vec2 screen) {
     Finger* f = finger(deviceId);
     if (!f) return;
     f->position = screen;
@@ -76,7 +82,7 @@ void Input::fingerMove(std::int64_t deviceId, Vec2 screen) {
     rebuildTouches();
 }
 
-void Input::fingerUp(std::int64_t deviceId, Vec2 screen) {
+void Input::fingerUp(std::int64_t deviceId, glm::vec2 screen) {
     Finger* f = finger(deviceId);
     if (!f) return;
     f->position = screen;
@@ -99,7 +105,7 @@ void Input::fingerCancel(std::int64_t deviceId) {
     rebuildTouches();
 }
 
-void Input::mouseMove(Vec2 screen) { mouse_ = screen; }
+void Input::mouseMove(glm::vec2 screen) { mouse_ = screen; }
 
 void Input::mouseButton(int button, bool down) {
     if (!valid(button)) return;
