@@ -188,6 +188,9 @@ void Engine::runUpdates(void (Component::*hook)(), const char* name) {
 }
 
 void Engine::destroyComponentNow(Component* c) {
+#ifndef NDEBUG
+    HandleTable::noteLastPath(c->handleId(), c->object().path());
+#endif
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         callHook(c, &Component::onDisable, "onDisable");
@@ -207,6 +210,13 @@ void Engine::destroyObjectNow(Object* o) {
         tree.push_back(&x);
         return true;
     });
+#ifndef NDEBUG
+    for (Object* x : tree) {
+        const std::string path = x->path();
+        HandleTable::noteLastPath(x->handleId(), path);
+        for (auto& c : x->components_) HandleTable::noteLastPath(c->handleId(), path);
+    }
+#endif
     for (Object* x : tree) {
         for (std::size_t i = 0; i < x->components_.size(); ++i) {
             Component* c = x->components_[i].get();

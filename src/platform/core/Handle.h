@@ -4,6 +4,8 @@
 // Main thread only.
 #include "platform/base/SlotPool.h"
 
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 using HandleId = SlotId;
@@ -18,10 +20,22 @@ public:
     static void* resolve(HandleId id);
     static std::size_t liveCount() { return slots_.liveCount(); }
 
+    /// Debug builds: remembers where a live handle's object sat, for dead(); the engine calls it
+    /// as it destroys objects and components.
+    static void noteLastPath(HandleId id, std::string path);
+    /// A Ref of `type` was dereferenced while it resolves to nothing: logs the type and the
+    /// object's last path (when known) and aborts.
+    [[noreturn]] static void dead(const std::type_info& type, HandleId id);
+
 private:
     // Inline so every Ref dereference is a bounds check, a compare and a load.
     static SlotPool slots_;
     static std::vector<void*> pointers_;  // same index as slots_
+    struct LastPath {
+        std::uint32_t generation = 0;
+        std::string path;
+    };
+    static std::vector<LastPath> lastPaths_;  // same index; filled in debug builds only
 };
 
 inline void* HandleTable::resolve(HandleId id) {
