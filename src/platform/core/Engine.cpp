@@ -63,7 +63,7 @@ Engine& Engine::current() {
     return *currentEngine;
 }
 
-bool Engine::exists() { return currentEngine != nullptr; }
+Engine* Engine::find() { return currentEngine; }
 
 Scene& Engine::targetScene() { return building_ ? *building_ : *scenes_.active_; }
 

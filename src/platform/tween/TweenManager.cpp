@@ -20,7 +20,7 @@ constexpr int kMaxCyclesPerStep = 1000;
 constexpr std::int64_t kStringIdBase = std::int64_t(1) << 40;
 
 std::uint32_t engineFrame() {
-    return Engine::exists() ? static_cast<std::uint32_t>(Engine::current().clock().frameCount) : 0;
+    return Engine::find() ? static_cast<std::uint32_t>(Engine::current().clock().frameCount) : 0;
 }
 
 float progressOf(const TweenSlot& s) { return s.duration > 0.f ? s.time / s.duration : 1.f; }
@@ -30,7 +30,7 @@ TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
 TweenManager* TweenManager::find() {
-    if (!Engine::exists()) return nullptr;
+    if (!Engine::find()) return nullptr;
     Engine& engine = Engine::current();
     TweenManager* m = engine.findSystem<TweenManager>();
     if (m) m->clock_ = &engine.clock();
