@@ -88,7 +88,7 @@ TEST_F(MusicTest, OnOffSettingSurvivesARestart) {
     step();
     EXPECT_TRUE(m->isEnabled());
     m->enabled(false);
-    EXPECT_EQ(Platform::get().store().getInt(MusicManager::CONFIG_KEY, -1), 0);
+    EXPECT_EQ(Platform::current().store().getInt(MusicManager::CONFIG_KEY, -1), 0);
     restartEngine();
     MusicManager* again = makePlayer(true);
     step();

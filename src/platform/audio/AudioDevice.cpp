@@ -235,14 +235,14 @@ std::span<const float> AudioDevice::render(std::size_t frames) {
 }
 
 double AudioDevice::clock() const {
-    if (!Engine::exists()) return 0;
+    if (!Engine::find()) return 0;
     const double now = paused_ ? pausedAt_ : Engine::current().clock().unscaledTime;
     return now - pausedTotal_;
 }
 
 void AudioDevice::onPause(bool paused) {
     if (paused == paused_) return;
-    const double now = Engine::exists() ? Engine::current().clock().unscaledTime : 0;
+    const double now = Engine::find() ? Engine::current().clock().unscaledTime : 0;
     if (paused) {
         pausedAt_ = now;
     } else {

@@ -36,12 +36,12 @@ AudioSource::~AudioSource() {
 }
 
 AudioDevice* AudioSource::device() const {
-    return Engine::exists() ? Engine::current().findSystem<AudioDevice>() : nullptr;
+    return Engine::find() ? Engine::current().findSystem<AudioDevice>() : nullptr;
 }
 
 double AudioSource::now() const {
     if (const AudioDevice* d = device()) return d->clock();
-    return Engine::exists() ? Engine::current().clock().unscaledTime : 0;
+    return Engine::find() ? Engine::current().clock().unscaledTime : 0;
 }
 
 bool AudioSource::voiceAlive() const {

@@ -27,6 +27,7 @@ Engine::Engine(Config config)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     if (currentEngine) throw std::logic_error("only one Engine may exist at a time");
     currentEngine = this;
+    Input::setActive(&input_);
     clock_.fixedDeltaTime = config.fixedStep;
     scenes_.active_ = std::make_unique<Scene>("Untitled", -1);
     sequences_->onError = [](HandleId owner, const std::string& name, const std::string& what) {
@@ -53,6 +54,7 @@ Engine::~Engine() {
     flushDestroys();
     while (!systems_.empty()) systems_.pop_back();
     sequences_.reset();
+    Input::setActive(nullptr);
     currentEngine = nullptr;
 }
 
@@ -61,7 +63,7 @@ Engine& Engine::current() {
     return *currentEngine;
 }
 
-bool Engine::exists() { return currentEngine != nullptr; }
+Engine* Engine::find() { return currentEngine; }
 
 Scene& Engine::targetScene() { return building_ ? *building_ : *scenes_.active_; }
 
@@ -120,7 +122,7 @@ bool Engine::frame(const std::function<bool(Input&)>& pollInput) {
         lastRealTime_ = now;
     }
     clock_.advance(dt);
-    sequences_->beginFrame(clock_.frameCount);
+    sequences_->beginFrame(clock_.frameCount, clock_.time, clock_.unscaledTime);
 
     // 3. fixed physics steps catch up with game time
     physicsAccumulator_ += clock_.deltaTime;
@@ -138,7 +140,7 @@ bool Engine::frame(const std::function<bool(Input&)>& pollInput) {
     runStarts();
     runUpdates(&Component::update, "update");
     // 6. sequences   7. tweens
-    sequences_->resumeDue(clock_.time, clock_.unscaledTime, clock_.frameCount);
+    sequences_->resumeDue();
     forEachSystem([](EngineSystem& s) { s.afterSequences(); });
     // 8. lateUpdate
     runUpdates(&Component::lateUpdate, "lateUpdate");
@@ -150,7 +152,7 @@ bool Engine::frame(const std::function<bool(Input&)>& pollInput) {
     forEachSystem([](EngineSystem& s) { s.render(); });
     runUpdates(&Component::onGUI, "onGUI");
     // 11. end of frame
-    sequences_->resumeEndOfFrame(clock_.frameCount);
+    sequences_->resumeEndOfFrame();
     forEachSystem([](EngineSystem& s) { s.endOfFrame(); });
     return keepRunning && !quitRequested_;
 }
@@ -195,6 +197,9 @@ void Engine::runUpdates(void (Component::*hook)(), const char* name) {
 }
 
 void Engine::destroyComponentNow(Component* c) {
+#ifndef NDEBUG
+    HandleTable::noteLastPath(c->handleId(), c->object().path());
+#endif
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         callHook(c, &Component::onDisable, "onDisable");
@@ -214,6 +219,13 @@ void Engine::destroyObjectNow(Object* o) {
         tree.push_back(&x);
         return true;
     });
+#ifndef NDEBUG
+    for (Object* x : tree) {
+        const std::string path = x->path();
+        HandleTable::noteLastPath(x->handleId(), path);
+        for (auto& c : x->components_) HandleTable::noteLastPath(c->handleId(), path);
+    }
+#endif
     for (Object* x : tree) {
         for (std::size_t i = 0; i < x->components_.size(); ++i) {
             Component* c = x->components_[i].get();

@@ -200,7 +200,7 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes) {
 }
 
 bool Texture::readPixels(const Rect& screenRect, int destX, int destY) {
-    RenderSystem* rs = RenderSystem::current();
+    RenderSystem* rs = RenderSystem::find();
     if (!rs) {
         Log::error("readPixels: no RenderSystem is running");
         return false;
