@@ -48,6 +48,10 @@ TEST(ReplayScript, BadLinesAreErrorsWithTheirLineNumber) {
         {"0 0 down 1 w:2\n", "1: y is in world units but x is not"},
         {"0 0 down w:a 2\n", "1: bad x 'w:a'"},
         {"0 0 down 1 2 3\n", "1: expected 5 fields"},
+        {"nan 0 down 1 2\n", "1: bad time 'nan'"},
+        {"inf 0 down 1 2\n", "1: bad time 'inf'"},
+        {"0 0 down w:inf 2\n", "1: bad x 'w:inf'"},
+        {"0 0 move 1 -nan\n", "1: bad y '-nan'"},
     };
     for (const Case& c : cases) {
         std::string error;
