@@ -19,9 +19,12 @@ struct RunOutcome {
     std::string err;    // what it wrote on stderr
 };
 
-/// Runs it in `dir` (stdout to /dev/null, stderr kept in dir/stderr.txt).
-inline RunOutcome runBramblecove(std::vector<std::string> args, const std::filesystem::path& dir) {
+/// Runs it in `dir` (stdout to /dev/null, stderr kept in dir/stderr.txt). `wrapper` (found on
+/// PATH) runs it instead when given, e.g. {"unshare", "-n"}.
+inline RunOutcome runBramblecove(std::vector<std::string> args, const std::filesystem::path& dir,
+                                 std::vector<std::string> wrapper = {}) {
     args.insert(args.begin(), BC_BRAMBLECOVE);
+    args.insert(args.begin(), wrapper.begin(), wrapper.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -34,7 +37,7 @@ inline RunOutcome runBramblecove(std::vector<std::string> args, const std::files
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     RunOutcome out;
     pid_t pid = 0;
-    if (posix_spawn(&pid, BC_BRAMBLECOVE, &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
             out.exitCode = WEXITSTATUS(status);
