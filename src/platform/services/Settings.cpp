@@ -34,7 +34,7 @@ json readJson(const fs::path& file) {
         json doc = json::parse(text.str());
         if (!doc.is_object()) fail(file, "", "must hold a JSON object");
         return doc;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         fail(file, "", std::string("is not valid JSON (") + e.what() + ")");
     }
 }

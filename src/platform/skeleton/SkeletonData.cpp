@@ -215,7 +215,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view text, s
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         throw SkeletonDataError(data->source_ + ": invalid JSON: " + e.what());
     }
     r.expectObject(root, "(top level)");

@@ -67,6 +67,7 @@ TEST(Settings, ErrorsNameTheFileAndTheKeyButNeverTheValue) {
         {"short sequence", R"({"parental_gate": {"hidden_key_sequence": [1,2,3]}})",
          "'parental_gate.hidden_key_sequence'"},
         {"not json", "{ads:", "over.json"},
+        {"number out of range", R"({"ads": {"desktop_load_delay": 1e999}})", "over.json"},
         {"not an object", "[1]", "over.json"},
     };
     for (const auto& c : cases) {
