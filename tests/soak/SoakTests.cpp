@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kHub = 1;
 constexpr int kMaxFingers = 10;
+// A pulse or a press animation stays well below this; a tween stacking on itself does not.
+constexpr float kMaxGrowth = 1.5f;
 
 double envNumber(const char* name, double fallback) {
     const char* v = std::getenv(name);
@@ -37,6 +39,12 @@ double envNumber(const char* name, double fallback) {
 
 struct Counts {
     std::size_t objects = 0, audioSources = 0, textures = 0;
+};
+
+/// A finger tapping the same object again and again.
+struct Drum {
+    Ref<Object> target;
+    int taps = 0;  // still to come
 };
 
 class Soak : public GameTest {
@@ -117,13 +125,26 @@ protected:
     }
 
     void fingerDown() {
+        auto [p, aimed] = target();
+        Drum drum;
+        if (aimed && chance(0.3)) {
+            drum = {aimed->object().ref(), std::uniform_int_distribution<int>(2, 6)(random)};
+        }
+        fingerDown(p, drum);
+        if (aimed && game->game == kHub) lastHubTarget = aimed->object().handleId().key();
+    }
+    void fingerDown(Vec2 p, Drum drum) {
         const int f = freeFinger();
         if (f < 0) return;
-        auto [p, aimed] = target();
         fingers[f] = p;
+        drumming[f] = drum;
         touchDown(p, f);
         ++downs;
-        if (aimed && game->game == kHub) lastHubTarget = aimed->object().handleId().key();
+    }
+    /// A drumming finger comes down again on its target where it is now.
+    void drumAgain(const Drum& drum) {
+        Collider2D* c = drum.target ? drum.target->getComponent<Collider2D>() : nullptr;
+        if (c && c->isActiveAndEnabled()) fingerDown(pointIn(*c), drum);
     }
 
     /// One frame of the stream.
@@ -134,11 +155,21 @@ protected:
         } else if (fingers.empty() ? chance(0.15) : chance(0.05)) {
             fingerDown();
         }
+        for (auto it = again.begin(); it != again.end() && it->first <= frames;) {
+            drumAgain(it->second);
+            it = again.erase(it);
+        }
         for (auto it = fingers.begin(); it != fingers.end();) {
             const int f = it->first;
             const double r = std::uniform_real_distribution<double>(0, 1)(random);
-            if (r < 0.08) {
+            Drum& drum = drumming[f];
+            // A drumming finger taps quickly: up after a frame or two, down again soon after.
+            if (r < (drum.taps > 0 ? 0.6 : 0.08)) {
                 touchUp(it->second, f);
+                if (drum.taps > 0) {
+                    again.emplace(frames + std::uniform_int_distribution<int>(2, 5)(random),
+                                  Drum{drum.target, drum.taps - 1});
+                }
                 it = fingers.erase(it);
                 continue;
             }
@@ -207,16 +238,20 @@ protected:
         if (screen == kHub && screenFrames == 10) hubCounts.push_back(count());
     }
 
-    /// A touchable that keeps growing (a tween stacking on itself) shows here.
+    /// A touchable that keeps growing (a tween stacking on itself) shows here: its scale
+    /// against the first time it was seen (not its bounds, which a rotation widens).
     void checkSizes() {
         for (Collider2D* c : touchables(false)) {
-            const Vec3 s = c->bounds().size();
-            const float area = s.x * s.y;
-            auto [it, fresh] = firstArea.try_emplace(c->object().handleId().key(), area);
-            if (it->second > 0) largestGrowth = std::max(largestGrowth, area / it->second);
-            if (!fresh && it->second > 0 && area > 4 * it->second &&
-                grown.insert(it->first).second) {
-                ADD_FAILURE() << c->object().path() << " grew to " << area / it->second
+            const Vec3 size = glm::abs(c->object().transform().lossyScale());
+            auto [it, fresh] = firstSize.try_emplace(c->object().handleId().key(), size);
+            if (fresh || it->second.x <= 0 || it->second.y <= 0) continue;
+            const float growth = std::max(size.x / it->second.x, size.y / it->second.y);
+            if (growth > largestGrowth) {
+                largestGrowth = growth;
+                largestGrower = c->object().path();
+            }
+            if (growth > kMaxGrowth && grown.insert(it->first).second) {
+                ADD_FAILURE() << c->object().path() << " grew to " << growth
                               << " times its first size by frame " << frames;
             }
         }
@@ -241,10 +276,13 @@ protected:
     Game* game = nullptr;
     std::mt19937_64 random;
     std::map<int, Vec2> fingers;
+    std::map<int, Drum> drumming;    // by finger
+    std::multimap<int, Drum> again;  // by the frame it comes down again
     std::map<int, int> visits;
     std::unordered_map<std::uint64_t, int> leadsTo;
     std::uint64_t lastHubTarget = 0;
-    std::unordered_map<std::uint64_t, float> firstArea;
+    std::unordered_map<std::uint64_t, Vec3> firstSize;
+    std::string largestGrower;
     std::set<std::uint64_t> grown;
     float largestGrowth = 1;
     int downs = 0, cancels = 0;
@@ -265,8 +303,9 @@ TEST_F(Soak, RandomTouchesAcrossEveryScreen) {
     for (auto [s, n] : visits) seen += " " + std::to_string(s) + "x" + std::to_string(n);
     std::printf(
         "soak: %d frames, %d touches (%d cancelled), screens visited:%s, %zu hub "
-        "checkpoints, largest growth of a touchable %.2fx\n",
-        frames, downs, cancels, seen.c_str(), hubCounts.size(), largestGrowth);
+        "checkpoints, largest growth of a touchable %.2fx (%s)\n",
+        frames, downs, cancels, seen.c_str(), hubCounts.size(), largestGrowth,
+        largestGrower.c_str());
     for (std::size_t s = 0; s < game->gameControllers.size(); ++s) {
         EXPECT_TRUE(visits.count(static_cast<int>(s))) << "screen " << s << " never opened";
     }
