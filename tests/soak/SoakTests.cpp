@@ -13,6 +13,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/tween/Tween.h"
 #include "support/GameTest.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ constexpr int kHub = 1;
 constexpr int kMaxFingers = 10;
 // A pulse or a press animation stays well below this; a tween stacking on itself does not.
 constexpr float kMaxGrowth = 1.5f;
+// Resting scales are set, not accumulated: back within a rounding of where they started.
+constexpr float kRestSlack = 1.02f;
 
 double envNumber(const char* name, double fallback) {
     const char* v = std::getenv(name);
@@ -238,21 +241,29 @@ protected:
         if (screen == kHub && screenFrames == 10) hubCounts.push_back(count());
     }
 
-    /// A touchable that keeps growing (a tween stacking on itself) shows here: its scale
-    /// against the first time it was seen (not its bounds, which a rotation widens).
+    /// A touchable that grows with its taps shows here: against its scale the first time it was
+    /// seen it may swell for a while (a pulse, a press) but not past kMaxGrowth, and once no
+    /// finger is down and no tween moves it, it must be back to its resting scale.
     void checkSizes() {
+        const bool still = fingers.empty();
         for (Collider2D* c : touchables(false)) {
-            const Vec3 size = glm::abs(c->object().transform().lossyScale());
-            auto [it, fresh] = firstSize.try_emplace(c->object().handleId().key(), size);
-            if (fresh || it->second.x <= 0 || it->second.y <= 0) continue;
-            const float growth = std::max(size.x / it->second.x, size.y / it->second.y);
+            Object& o = c->object();
+            const Vec3 scale = glm::abs(o.transform().localScale());
+            const bool resting = still && !tween::isTweening(&o);
+            auto [it, fresh] = sizes.try_emplace(o.handleId().key(), Size{scale, resting});
+            Size& first = it->second;
+            if (fresh || first.scale.x <= 0 || first.scale.y <= 0) continue;
+            if (resting && !first.resting) first = {scale, true};
+            const float growth = std::max(scale.x / first.scale.x, scale.y / first.scale.y);
             if (growth > largestGrowth) {
                 largestGrowth = growth;
-                largestGrower = c->object().path();
+                largestGrower = o.path();
             }
-            if (growth > kMaxGrowth && grown.insert(it->first).second) {
-                ADD_FAILURE() << c->object().path() << " grew to " << growth
-                              << " times its first size by frame " << frames;
+            const bool tooBig = growth > kMaxGrowth;
+            const bool stayedBig = resting && first.resting && growth > kRestSlack;
+            if ((tooBig || stayedBig) && grown.insert(it->first).second && grown.size() <= 5) {
+                ADD_FAILURE() << o.path() << (tooBig ? " grew to " : " stays at ") << growth
+                              << " times its first size at frame " << frames;
             }
         }
     }
@@ -281,7 +292,11 @@ protected:
     std::map<int, int> visits;
     std::unordered_map<std::uint64_t, int> leadsTo;
     std::uint64_t lastHubTarget = 0;
-    std::unordered_map<std::uint64_t, Vec3> firstSize;
+    struct Size {
+        Vec3 scale;
+        bool resting;  // measured with no finger down and no tween running
+    };
+    std::unordered_map<std::uint64_t, Size> sizes;
     std::string largestGrower;
     std::set<std::uint64_t> grown;
     float largestGrowth = 1;
@@ -338,6 +353,7 @@ TEST_F(Soak, RandomTouchesAcrossEveryScreen) {
     step(60);
     EXPECT_NE(game->game, kHub) << "a plain tap on a hub icon did nothing";
 
+    EXPECT_TRUE(grown.empty()) << grown.size() << " touchables grew (the first five above)";
     for (std::size_t i = 0; i < problems.size() && i < 20; ++i)
         ADD_FAILURE() << "log: " << problems[i];
     EXPECT_TRUE(problems.empty()) << problems.size() << " warning or error lines";
