@@ -1,7 +1,7 @@
 #pragma once
 // How a button answers the finger going down, before it acts: a darker tint and a click on the
-// press, the colour it had back when the press ends or the button is hidden mid-press. Every
-// button of the game carries one, driven by the touchable that decides what the button does.
+// press, the colour it had back when the press ends. Every button of the game carries one,
+// driven by the touchable that decides what the button does.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -18,8 +18,6 @@ public:
     void press();
     void release();
     bool pressed() const { return pressed_; }
-
-    void onDisable() override { release(); }
 
 private:
     Ref<SpriteRenderer> renderer_;
