@@ -44,7 +44,9 @@ Object* background(Object* screen, const std::string& spritePath) {
     if (r && r->sprite()) {
         const Vec2 size = r->sprite()->size();
         if (size.x > 0 && size.y > 0) {
-            const float s = std::max(view::kWidth / size.x, view::kTallest / size.y);
+            // A little past the tallest view, so the art's own edge lines stay out of sight.
+            constexpr float kBleed = 1.03f;
+            const float s = kBleed * std::max(view::kWidth / size.x, view::kTallest / size.y);
             o->transform().setLocalScale(Vec3(s, s, 1.f));
         }
     }

@@ -23,7 +23,8 @@ Object* spriteObject(const std::string& name, Object* parent, const std::string&
                      Vec2 pivot = Vec2(0.5f));
 /// A box collider over the whole of the object's sprite, wherever its pivot is.
 BoxCollider2D* fitBoxCollider(Object& object);
-/// The screen's background: its sprite centred and scaled evenly to cover the tallest view.
+/// The screen's background: its sprite centred and scaled evenly to cover a little more than
+/// the tallest view.
 Object* background(Object* screen, const std::string& spritePath);
 /// Grows `box` about its centre so the object's taps hit at least kMinTouchTarget each way at
 /// the object's current world scale.

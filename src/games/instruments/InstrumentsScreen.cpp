@@ -23,7 +23,7 @@ using Controller = GameControllerInstruments;
 
 // Layout. The princess and the instruments share the stage's frame; the instruments are drawn in
 // front of her (orders above hers).
-const Vec3 kStage{-2.2f, -3.75f, 0.f};
+const Vec3 kStage{-2.2f, -3.2f, 0.f};
 /// The princess is 5.75 units tall at scale 1.
 constexpr float kStageScale = 1.1f;
 constexpr int kPrincessOrder = 5;
