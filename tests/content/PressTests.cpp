@@ -1,9 +1,7 @@
 // Every kind of button answers the finger going down, in that very frame, with a look and a
 // click, and still acts when it did before: on release over it.
-#include "support/GameTest.h"
+#include "content/PlaySceneTest.h"
 
-#include "app/Game.h"
-#include "content/PlayScene.h"
 #include "games/instruments/GameControllerInstruments.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/SpriteRenderer.h"
@@ -13,24 +11,11 @@
 
 namespace {
 
-class ButtonPressTest : public GameTest {
+class ButtonPressTest : public PlaySceneTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        loadPlayScene();
-        host = Object::find("Game");
-        ASSERT_NE(host, nullptr);
-        game = host->getComponent<Game>();
-        ASSERT_NE(game, nullptr);
-    }
-    void open(int row) {
-        game->selectGame(row);
-        step(60);
-    }
-    Object& find(const std::string& path) {
-        Object* o = host->findChild(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o ? *o : *host;
+        PlaySceneTest::SetUp();
+        load();
     }
     static Color colorOf(const Object& o) { return o.getComponent<SpriteRenderer>()->color(); }
     static bool same(Color a, Color b) {
@@ -58,37 +43,31 @@ protected:
         EXPECT_TRUE(same(colorOf(button), before)) << name;
         EXPECT_TRUE(acted()) << name << " did not act on release";
     }
-    bool isOpen(int row) const { return host->child(std::size_t(row))->activeSelf(); }
-
-    Object* host = nullptr;
-    Game* game = nullptr;
 };
 
 }  // namespace
 
 TEST_F(ButtonPressTest, ThePlayButton) {
-    open(0);
+    open(0, 60);
     expectAnswersThePress(find("Opening/PlayButton"), [this] { return isOpen(1); });
 }
 
 TEST_F(ButtonPressTest, EveryHubIcon) {
-    for (int row = 2; row < static_cast<int>(kScreens.size()); ++row) {
-        open(1);
-        expectAnswersThePress(find(std::string("Hub/Icon-") + kScreens[row].name),
-                              [this, row] { return isOpen(row); });
+    for (int row = 2; row < rows(); ++row) {
+        open(1, 60);
+        expectAnswersThePress(find(iconOf(row)), [this, row] { return isOpen(row); });
     }
 }
 
 TEST_F(ButtonPressTest, EveryBackButton) {
-    for (int row = 2; row < static_cast<int>(kScreens.size()); ++row) {
-        open(row);
-        const std::string name = kScreens[row].name;
-        expectAnswersThePress(find(name + "/ExitButton-" + name), [this] { return isOpen(1); });
+    for (int row = 2; row < rows(); ++row) {
+        open(row, 60);
+        expectAnswersThePress(find(exitOf(row)), [this] { return isOpen(1); });
     }
 }
 
 TEST_F(ButtonPressTest, TheInstrumentIcons) {
-    open(4);
+    open(4, 60);
     auto* ctl = host->child(4)->getComponent<GameControllerInstruments>();
     ASSERT_NE(ctl, nullptr);
     for (int i = 0; i < 3; ++i) {
@@ -102,7 +81,7 @@ TEST_F(ButtonPressTest, TheInstrumentIcons) {
 }
 
 TEST_F(ButtonPressTest, ALookHeldWhenTheScreenClosesIsGoneWhenItOpensAgain) {
-    open(3);
+    open(3, 60);
     Object& exit = find("Insects/ExitButton-Insects");
     const Color before = colorOf(exit);
     const Vec2 at(exit.transform().position());
@@ -114,6 +93,6 @@ TEST_F(ButtonPressTest, ALookHeldWhenTheScreenClosesIsGoneWhenItOpensAgain) {
     ASSERT_TRUE(isOpen(1));
     touchUp(at);
     step();
-    open(3);
+    open(3, 60);
     EXPECT_TRUE(same(colorOf(exit), before));
 }

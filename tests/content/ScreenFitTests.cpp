@@ -1,9 +1,7 @@
 // Every screen on every phone: what a child taps lies inside the view at each screen shape, is
 // at least a fingertip across with room between neighbours, and answers the finger going down.
-#include "support/GameTest.h"
+#include "content/PlaySceneTest.h"
 
-#include "app/Game.h"
-#include "content/PlayScene.h"
 #include "games/instruments/GameControllerInstruments.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider2D.h"
@@ -12,6 +10,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,33 +26,10 @@ const Shape kShapes[] = {
     {"20:9 phone", {2400, 1080}},
     {"21:9 and a little more", {2560, 1080}},
 };
+void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
 
-class PlaySceneTest : public GameTest {
+class ViewTest : public PlaySceneTest {
 protected:
-    void load(Vec2i screen) {
-        engine().setScreenSize(screen);
-        loadPlayScene();
-        host = Object::find("Game");
-        ASSERT_NE(host, nullptr);
-        game = host->getComponent<Game>();
-        ASSERT_NE(game, nullptr);
-    }
-    void open(int row) {
-        game->selectGame(row);
-        step(2);
-        ASSERT_TRUE(host->child(std::size_t(row))->activeSelf()) << row;
-    }
-    Object& find(const std::string& path) {
-        Object* o = host->findChild(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o ? *o : *host;
-    }
-    static std::string exitOf(int row) {
-        return std::string(kScreens[row].name) + "/ExitButton-" + kScreens[row].name;
-    }
-    static std::string iconOf(int row) { return std::string("Hub/Icon-") + kScreens[row].name; }
-    static int rows() { return static_cast<int>(kScreens.size()); }
-
     /// What the main camera shows, in world units.
     Bounds view() {
         Camera* cam = Camera::main();
@@ -70,12 +46,9 @@ protected:
         EXPECT_NE(c, nullptr) << o.name();
         return c ? c->bounds() : Bounds{};
     }
-
-    Object* host = nullptr;
-    Game* game = nullptr;
 };
 
-class ScreenShapeTest : public PlaySceneTest, public ::testing::WithParamInterface<Shape> {};
+class ScreenShapeTest : public ViewTest, public ::testing::WithParamInterface<Shape> {};
 
 }  // namespace
 
@@ -115,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest, ::testing::ValuesIn(kShapes),
                                     std::to_string(info.param.size.y);
                          });
 
-TEST_F(PlaySceneTest, ScreensWiderThan21By9KeepTheBandAndPaintTheSides) {
+TEST_F(ViewTest, ScreensWiderThan21By9KeepTheBandAndPaintTheSides) {
     load({3840, 1080});
     open(4);
     const Camera* cam = Camera::main();
@@ -130,10 +103,10 @@ namespace {
 /// A 6-inch 2400x1080 phone: pixels per density-independent pixel (160 to the inch).
 float pixelsPerDp() { return std::hypot(2400.f, 1080.f) / 6.f / 160.f; }
 
-class TouchTargetTest : public PlaySceneTest {
+class TouchTargetTest : public ViewTest {
 protected:
     void SetUp() override {
-        PlaySceneTest::SetUp();
+        ViewTest::SetUp();
         load({2400, 1080});
     }
     /// World size in dp on this screen.
