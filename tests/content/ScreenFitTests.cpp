@@ -41,7 +41,10 @@ protected:
         return b.min().x >= in.min().x - eps && b.min().y >= in.min().y - eps &&
                b.max().x <= in.max().x + eps && b.max().y <= in.max().y + eps;
     }
+    /// Where taps hit it, as the next frame's touches see it (colliders follow their objects
+    /// at the start of a frame).
     static Bounds hitArea(const Object& o) {
+        Physics2D::syncTransforms();
         const auto* c = o.getComponent<Collider2D>();
         EXPECT_NE(c, nullptr) << o.name();
         return c ? c->bounds() : Bounds{};
@@ -87,6 +90,22 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest, ::testing::ValuesIn(kShapes),
                              return std::to_string(info.param.size.x) + "x" +
                                     std::to_string(info.param.size.y);
                          });
+
+TEST_F(ViewTest, TheBackButtonFollowsTheCornerWhenTheWindowChangesShape) {
+    load({1280, 720});
+    open(3);
+    const Object& exit = find(exitOf(3));
+    const auto corner = [this] { return Vec3(view().min().x, view().max().y, 0); };
+    const Vec3 fromCorner = exit.transform().position() - corner();
+    for (Vec2i size : {Vec2i(1024, 768), Vec2i(2400, 1080), Vec2i(1280, 720)}) {
+        engine().setScreenSize(size);
+        step();
+        const Vec3 d = exit.transform().position() - corner();
+        EXPECT_NEAR(d.x, fromCorner.x, 1e-3f) << size.x;
+        EXPECT_NEAR(d.y, fromCorner.y, 1e-3f) << size.x;
+        EXPECT_TRUE(inside(hitArea(exit), view())) << size.x;
+    }
+}
 
 TEST_F(ViewTest, ScreensWiderThan21By9KeepTheBandAndPaintTheSides) {
     load({3840, 1080});
