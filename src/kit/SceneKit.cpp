@@ -60,11 +60,22 @@ void ensureTouchTarget(BoxCollider2D& box) {
     box.setSize(glm::max(box.size(), minimum));
 }
 
+namespace {
+/// The click every button plays, on an object of its own that no screen hides: a tap that
+/// closes its screen is still heard to its end.
+AudioSource* buttonClick() {
+    constexpr const char* kName = "[ButtonClick]";
+    if (Object* o = Object::find(kName))
+        if (auto* source = o->getComponent<AudioSource>()) return source;
+    return audioSource(*Object::create(kName), "audio/button");
+}
+}  // namespace
+
 TouchEvent& button(Object& object, bool tint) {
     ensureTouchTarget(*fitBoxCollider(object));
     auto* feedback = object.addComponent<PressFeedback>();
     if (!tint) feedback->pressedTint = Color::white();
-    feedback->click = audioSource(object, "audio/button");
+    feedback->click = buttonClick();
     auto* touch = object.addComponent<TouchEvent>();
     Ref<PressFeedback> f(feedback);
     touch->onTouchBegan.add([f] {

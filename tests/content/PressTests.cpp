@@ -3,6 +3,8 @@
 #include "content/PlaySceneTest.h"
 
 #include "games/instruments/GameControllerInstruments.h"
+#include "input/PressFeedback.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -22,8 +24,9 @@ protected:
         return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
     }
     static bool clicking(const Object& o) {
-        const auto* click = o.getComponent<AudioSource>();
-        return click && click->clip() && click->isPlaying();
+        const auto* feedback = o.getComponent<PressFeedback>();
+        const AudioSource* click = feedback ? feedback->click.get() : nullptr;
+        return click && click->clip() && click->clip()->name() == "button" && click->isPlaying();
     }
 
     /// Down on the button: the look changes and the click plays in the frame the press
@@ -95,4 +98,12 @@ TEST_F(ButtonPressTest, ALookHeldWhenTheScreenClosesIsGoneWhenItOpensAgain) {
     step();
     open(3, 60);
     EXPECT_TRUE(same(colorOf(exit), before));
+}
+
+TEST_F(ButtonPressTest, AQuickTapThatClosesTheScreenIsHeardToTheEnd) {
+    open(1, 60);
+    Object& icon = find(iconOf(3));
+    tap(Vec2(icon.transform().position()));  // down and up a frame apart
+    ASSERT_TRUE(isOpen(3));
+    EXPECT_TRUE(clicking(icon));
 }
