@@ -2,7 +2,9 @@
 
 #include "app/Game.h"
 #include "audio/MusicManager.h"
+#include "camera/AspectLimit.h"
 #include "camera/ScaleWidthCamera.h"
+#include "camera/ViewAnchor.h"
 #include "games/hub/HubPlaceholder.h"
 #include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
@@ -12,17 +14,20 @@
 #include "input/TouchHandlerExtended.h"
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
+#include "kit/View.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 
 namespace {
 
-// Layout: every screen's exit button, top left; the music's volume.
-const Vec3 kExitButton{-7.9f, 4.0f, 0.f};
+// Layout: every screen's exit button, held in the view's top left corner; the music's volume;
+// the bars beyond the widest screen, the treehouse's night blue.
+const Vec2 kExitButtonInset{1.1f, 1.1f};
 constexpr int kExitButtonOrder = 10;
 constexpr float kMusicVolume = 0.6f;
 constexpr float kCameraSize = 5.f;
+const Color kBarColor = Color::rgba8(49, 77, 121);
 
 Object* hamster(ScreenContext& c) { return buildPlaceholderScreen(c, "Hamster"); }
 Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
@@ -47,9 +52,11 @@ private:
 
 Object* makeExitButton(Object& screen, Ref<Game> game) {
     Object* exit = kit::spriteObject("ExitButton-" + screen.name(), &screen, "art/ui/exit-button",
-                                     kExitButton, SortingLayers::UI, kExitButtonOrder);
-    kit::fitBoxCollider(*exit);
-    exit->addComponent<TouchEvent>()->onTouchClick.add([game] {
+                                     {0, 0, 0}, SortingLayers::UI, kExitButtonOrder);
+    auto* anchor = exit->addComponent<ViewAnchor>();
+    anchor->corner = {-1.f, 1.f};
+    anchor->inset = kExitButtonInset;
+    kit::button(*exit).onTouchClick.add([game] {
         if (game) game->selectGame(1);
     });
     return exit;
@@ -87,7 +94,11 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     cameraObject->setTag("MainCamera");
     cameraObject->transform().setPosition({0, 0, -10});
     cameraObject->addComponent<Camera>()->setOrthographicSize(kCameraSize);
-    cameraObject->addComponent<ScaleWidthCamera>()->targetWidth = 1800;
+    auto* fitter = cameraObject->addComponent<ScaleWidthCamera>();
+    fitter->targetWidth = int(kit::view::kWidth * fitter->pixelsToUnits);
+    auto* limit = cameraObject->addComponent<AspectLimit>();
+    limit->maxAspect = kit::view::kMaxAspect;
+    limit->barColor = kBarColor;
 
     TouchHandlerExtended::Init();
 

@@ -23,7 +23,7 @@ using Controller = GameControllerInsects;
 // in Foreground so caught creatures show inside the glass; the fireworks go over everything but
 // UI.
 /// Bottle 0 stands at home; bottle 1 waits off screen to the left (the controller reads both).
-const Vec3 kBottleHome{0.f, -1.9f, 0.f};
+const Vec3 kBottleHome{0.f, -0.8f, 0.f};
 constexpr float kBottleWaitingX = -15.f;
 /// Caught creatures keep the scale they had when tapped (spiders 0.6): the inner parent shrinks
 /// them to fit and centres their spread (local x -2.5 to 1) in the glass.
@@ -32,7 +32,7 @@ constexpr float kBottleInsideScale = 0.5f;
 const Vec3 kBottleLid{0.f, 2.1f, 0.f};
 const Vec3 kWantedPicture = kBottleHome + Vec3(-0.55f, 0.2f, 0.f);
 const Vec3 kTargetNumber = kBottleHome + Vec3(0.65f, 0.2f, 0.f);
-const Vec3 kCounter = kBottleHome + Vec3(0.f, -2.75f, 0.f);
+const Vec3 kCounter = kBottleHome + Vec3(0.f, -2.6f, 0.f);
 constexpr int kTargetFontSize = 72;
 constexpr int kCounterFontSize = 60;
 const Color kNumberColor = Color::rgba8(90, 40, 20);
@@ -175,8 +175,7 @@ Object* buildInsectsScreen(ScreenContext& context) {
     Object* screen = Object::create("Insects", &context.host);
     screen->addComponent<TouchHandler>();
     auto* controller = screen->addComponent<Controller>();
-    kit::spriteObject("Background", screen, "art/insects/background", {0, 0, 0},
-                      SortingLayers::Background);
+    kit::background(screen, "art/insects/background");
 
     // What the game copies; never shown itself.
     Object* templates = Object::create("Templates", screen);
