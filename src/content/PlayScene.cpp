@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "audio/MusicManager.h"
 #include "camera/ScaleWidthCamera.h"
+#include "games/hamster/HamsterScreen.h"
 #include "games/hub/HubPlaceholder.h"
 #include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
@@ -24,7 +25,6 @@ constexpr int kExitButtonOrder = 10;
 constexpr float kMusicVolume = 0.6f;
 constexpr float kCameraSize = 5.f;
 
-Object* hamster(ScreenContext& c) { return buildPlaceholderScreen(c, "Hamster"); }
 Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
 Object* toolbox(ScreenContext& c) { return buildPlaceholderScreen(c, "Toolbox"); }
 Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
@@ -74,7 +74,7 @@ void makeMusic(Model::MusicManager*& out) {
 const std::array<ScreenEntry, 8> kScreens{{
     {"Opening", "", &buildOpeningScreen},
     {"Hub", "", &buildHubPlaceholder},
-    {"Hamster", "art/hub/icon-hamster", &hamster},
+    {"Hamster", "art/hub/icon-hamster", &buildHamsterScreen},
     {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
     {"Drawing", "art/hub/icon-drawing", &drawing},
