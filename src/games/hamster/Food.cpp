@@ -35,7 +35,9 @@ void Food::update() {
 
 void Food::onTouchBegan(int touchFingerId, Vec2 touchPosition) {
     touchOn = Physics2D::raycast(touchPosition, Vec2(0.f));
-    if (isDisappeared) return;
+    // Neither a fading piece nor one shrinking into a mouth can be taken (a second hamster
+    // would eat it again).
+    if (isDisappeared || easyPeasy) return;
     if (touchOn && touchOn.object && touchOn.object->compareTag("Food")) playSound(audioClipTake);
     const bool wasHeld = isTouch();
     DragGameObject::onTouchBegan(touchFingerId, touchPosition);
