@@ -308,7 +308,7 @@ TEST(HamsterRun, AReplayFeedsEveryHamsterOfTheFirstGroup) {
     int fed = 0, onStage = 0;
     for (const auto& o : dump["objects"]) {
         if (o["path"].get<std::string>().rfind("Game/Hamster/Hamsters/", 0) != 0) continue;
-        if (!o["state"].contains("Hamster")) continue;
+        if (!o.contains("state") || !o["state"].contains("Hamster")) continue;
         ++onStage;
         if (o["state"]["Hamster"]["isOnAnimation"].get<bool>()) ++fed;
     }
