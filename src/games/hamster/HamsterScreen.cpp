@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "audio/AutoDestroyAudio.h"
-#include "games/hamster/Firework.h"
+#include "games/hamster/Fireworks.h"
 #include "games/hamster/Food.h"
 #include "games/hamster/GameControllerHamster.h"
 #include "games/hamster/Hamster.h"
@@ -36,6 +35,7 @@ constexpr float kWallHeight = 40.f;
 const Vec3 kMouth{0.f, -0.3f, 0.f};
 constexpr float kMouthRadius = 0.65f;
 const Vec3 kCelebration{0.f, 5.5f, 0.f};
+constexpr float kConfettiSize[2] = {0.5f, 0.8f};
 constexpr int kHamsterOrder = 5;
 constexpr int kFoodOrder = 10;
 constexpr int kCrumbsOrder = 2;
@@ -50,16 +50,18 @@ const char* const kFoodArt[] = {"art/hamster/food-cheese", "art/hamster/food-app
                                 "art/hamster/food-seed", "art/hamster/food-broccoli"};
 const char* const kCrumb = "art/hamster/crumb";
 const char* const kConfetti = "art/hamster/confetti";
-const char* const kRockets[3] = {"art/fireworks/rocket-red", "art/fireworks/rocket-blue",
-                                 "art/fireworks/rocket-green"};
-const char* const kBurstSpark = "art/fireworks/burst-spark";
 const char* const kBite = "audio/hamster/bite";
 const char* const kChew = "audio/hamster/chew";
 const char* const kLaughPrefix = "audio/hamster/laugh-";
 const char* const kTake = "audio/hamster/take";
 const char* const kDrop = "audio/hamster/drop";
-const char* const kFireworkBurst = "audio/firework-burst";
-const char* const kFireworkIgnition = "audio/firework-ignition";
+const FireworksArt kFireworks{
+    {"art/fireworks/rocket-red", "art/fireworks/rocket-blue", "art/fireworks/rocket-green"},
+    "art/fireworks/burst-spark",
+    "audio/firework-burst",
+    "audio/firework-ignition",
+    kRocketOrder,
+    kBurstOrder};
 
 /// The standing skeleton's bones as objects, so the mouth sits where the head is: the mouth is
 /// child 5 of the head, which is the fourth first child below the skeleton's object.
@@ -151,61 +153,6 @@ void makeBound(const char* name, Object* screen, Vec3 centre, Vec2 size) {
     o->addComponent<BoxCollider2D>()->setSize(size);
 }
 
-ParticleSystem* makeCelebration(Object* screen) {
-    ParticleSystem* particles = kit::particleObject("Celebration", screen, kConfetti,
-                                                    SortingLayers::Foreground, kCelebrationOrder);
-    particles->transform().setLocalPosition(kCelebration);
-    ParticleSystem::Settings& s = particles->settings();
-    s.duration = 1.5f;
-    s.looping = false;
-    s.playOnAwake = false;
-    s.rateOverTime = 50;
-    s.bursts = {{0.f, 40, 50}};
-    s.startLifetime = {3.f, 4.f};
-    s.startSpeed = {0.5f, 2.f};
-    s.startSize = {0.5f, 0.8f};
-    s.startRotation = {0.f, 360.f};
-    s.gravityModifier = 0.12f;
-    s.direction = -90;
-    s.spread = 120;
-    s.radius = 8.f;
-    s.colorEnd = Color(1, 1, 1, 0);
-    return particles;
-}
-
-ItemsGenerator* makeGenerator(Object* screen, Object* templates) {
-    ParticleSystem* burst = kit::particleObject("FireworkBurst", templates, kBurstSpark,
-                                                SortingLayers::Foreground, kBurstOrder);
-    ParticleSystem::Settings& s = burst->settings();
-    s.duration = 0.2f;
-    s.looping = false;
-    s.rateOverTime = 0;
-    s.bursts = {{0.f, 30, 40}};
-    s.startLifetime = {0.6f, 1.f};
-    s.startSpeed = {2.f, 4.f};
-    s.startSize = {0.2f, 0.35f};
-    s.gravityModifier = 0.2f;
-    s.spread = 360;
-    s.sizeEnd = 0.3f;
-    s.colorEnd = Color(1, 1, 1, 0);
-
-    Object* rocket = kit::spriteObject("Firework", templates, kRockets[0], {0, 0, 0},
-                                       SortingLayers::Foreground, kRocketOrder);
-    rocket->addComponent<AutoDestroyAudio>()->audioClip = kit::clip(kFireworkBurst);
-    auto* firework = rocket->addComponent<Firework>();
-    for (const char* art : kRockets) firework->sprite.push_back(kit::sprite(art));
-    firework->particleSystem = burst;
-
-    Object* o = Object::create("ItemsGenerator", screen);
-    auto* source = o->addComponent<AudioSource>();
-    source->setPlayOnAwake(false);
-    source->setVolume(0.6f);
-    auto* generator = o->addComponent<ItemsGenerator>();
-    generator->items = {firework, nullptr, nullptr, nullptr};
-    generator->audioClipIgnition = kit::clip(kFireworkIgnition);
-    return generator;
-}
-
 }  // namespace
 
 Object* buildHamsterScreen(ScreenContext& context) {
@@ -233,8 +180,9 @@ Object* buildHamsterScreen(ScreenContext& context) {
     controller->hamsterParent = kit::point("Hamsters", screen, {0, 0, 0});
     controller->migajasParent = kit::point("Migajas", screen, {0, 0, 0});
 
-    controller->celebration = makeCelebration(screen);
-    controller->itemsGenerator = makeGenerator(screen, templates);
+    controller->celebration = makeConfetti(screen, kConfetti, kCelebration, kCelebrationOrder,
+                                           kConfettiSize[0], kConfettiSize[1]);
+    controller->itemsGenerator = makeFireworksGenerator(screen, templates, kFireworks);
     controller->exitBtn = context.makeExitButton(*screen);
     screen->setActive(false);
     return screen;
