@@ -27,10 +27,11 @@ using Controller = GameControllerHamster;
 constexpr float kFoodY = -3.f;
 const Vec3 kFoodPlaces[3] = {{-5.f, kFoodY, 0.f}, {0.f, kFoodY, 0.f}, {5.f, kFoodY, 0.f}};
 const Vec3 kTwoHamsters[2] = {{-2.5f, kFoodY, 0.f}, {2.5f, kFoodY, 0.f}};
-/// The grass the food rests on (its top) and the walls that keep thrown food on screen.
+/// The board the food rests on (its top), and the walls and ceiling just past the edges of the
+/// tallest view that keep thrown food on screen however hard it is flung.
 constexpr float kFloorTop = -3.58f;
 constexpr float kWallX = 9.f;
-constexpr float kWallHeight = 40.f;
+constexpr float kCeilingY = 7.f;
 /// The mouth point in the head bone's frame, and how near a drop must land.
 const Vec3 kMouth{0.f, -0.3f, 0.f};
 constexpr float kMouthRadius = 0.65f;
@@ -146,7 +147,7 @@ Object* makeFood(Object* templates) {
     return piece;
 }
 
-/// A static box: the grass and the two side walls.
+/// A static box: the board, the side walls and the ceiling.
 void makeBound(const char* name, Object* screen, Vec3 centre, Vec2 size) {
     Object* o = Object::create(name, screen);
     o->transform().setLocalPosition(centre);
@@ -159,9 +160,12 @@ Object* buildHamsterScreen(ScreenContext& context) {
     Object* screen = Object::create("Hamster", &context.host);
     auto* controller = screen->addComponent<Controller>();
     kit::spriteObject("Background", screen, kBackground, {0, 0, 0}, SortingLayers::Background);
-    makeBound("Grass", screen, {0.f, kFloorTop - 1.f, 0.f}, {2.f * kWallX + 2.f, 2.f});
-    makeBound("WallLeft", screen, {-kWallX - 0.5f, 0.f, 0.f}, {1.f, kWallHeight});
-    makeBound("WallRight", screen, {kWallX + 0.5f, 0.f, 0.f}, {1.f, kWallHeight});
+    makeBound("Board", screen, {0.f, kFloorTop - 1.f, 0.f}, {2.f * kWallX + 2.f, 2.f});
+    const float wallHeight = kCeilingY - kFloorTop + 2.f;
+    const float wallY = (kCeilingY + kFloorTop) / 2.f;
+    makeBound("WallLeft", screen, {-kWallX - 0.5f, wallY, 0.f}, {1.f, wallHeight});
+    makeBound("WallRight", screen, {kWallX + 0.5f, wallY, 0.f}, {1.f, wallHeight});
+    makeBound("Ceiling", screen, {0.f, kCeilingY + 1.f, 0.f}, {2.f * kWallX + 2.f, 2.f});
 
     // What the game copies; never shown itself.
     Object* templates = Object::create("Templates", screen);

@@ -189,6 +189,32 @@ TEST_F(HamsterTest, PiecesThatAreNotEatenFadeAfterThreeSeconds) {
     }
 }
 
+TEST_F(HamsterTest, APieceFlungHardFliesOnButStaysOnScreen) {
+    waitReady();
+    // From the leftmost place steeply up, let go between two hamsters' places.
+    Food* p = piece(0);
+    const Vec2 from = at(*p);
+    touchDown(from);
+    step();
+    for (int k = 1; k <= 3; ++k) {
+        touchMove(from + Vec2(0.3f, 1.2f) * float(k));
+        step();
+    }
+    touchUp(from + Vec2(0.9f, 3.6f));
+    step();
+    tap({8.f, 3.5f});  // calls off its fade: it must stay where a finger can reach it
+    step();
+    float highest = at(*p).y;
+    for (int k = 0; k < 60 * 4; ++k) {
+        step();
+        highest = std::max(highest, at(*p).y);
+    }
+    EXPECT_GT(highest, 4.f);  // it flew on
+    EXPECT_LT(std::abs(at(*p).x), 9.f);
+    EXPECT_GT(at(*p).y, -3.85f);
+    EXPECT_LT(at(*p).y, 0.f);  // and came down on the board
+}
+
 TEST_F(HamsterTest, ANewTouchAnywhereCallsOffAFadeButAFadingPieceIgnoresTouches) {
     waitReady();
     Food* p = piece(0);
@@ -314,6 +340,52 @@ TEST(HamsterRun, AReplayFeedsEveryHamsterOfTheFirstGroup) {
     }
     EXPECT_EQ(onStage, 3);
     EXPECT_EQ(fed, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A child who drags anything anywhere, with one or two hands, and leaves and comes back at any
+// moment: the game never holds more than one piece per place or more than a group of hamsters.
+TEST_F(HamsterTest, AChildDraggingAtRandomAndLeavingAtAnyMomentNeverBreaksTheGame) {
+    Random::seed(11);
+    const auto somewhere = [] {
+        return Vec2(Random::range(-8.5f, 8.5f), Random::range(-3.8f, 3.8f));
+    };
+    for (int round = 0; round < 150; ++round) {
+        const int what = Random::range(0, 10);
+        if (what == 0) {
+            game->selectGame(1);
+            advance(Random::range(0.f, 0.5f));
+            game->selectGame(kScreen);
+        } else if (what < 4) {
+            // Straight for a mouth, or a piece thrown up.
+            Food* p = piece(std::size_t(Random::range(0, 3)));
+            if (p && !controller->mouth.empty() && controller->mouth[0])
+                drag(at(*p), what == 1 ? at(*p) + Vec2(0.f, 3.f) : mouthOf(0));
+        } else if (what < 6) {
+            touchDown(somewhere(), 1);
+            step();
+            drag(somewhere(), somewhere());
+            touchUp(somewhere(), 1);
+        } else {
+            drag(somewhere(), somewhere());
+        }
+        advance(Random::range(0.f, 1.5f));
+        ASSERT_LE(controller->hamsterParent->childCount(), 3u) << "round " << round;
+        for (std::size_t i = 0; i < 3; ++i) {
+            std::size_t live = 0;
+            for (std::size_t k = 0; k < controller->positions[i]->childCount(); ++k)
+                live += !controller->positions[i]->child(k)->object().isDestroying();
+            ASSERT_LE(live, 1u) << "place " << i << ", round " << round;
+        }
+    }
+    // Whatever happened, a new group can still be fed.
+    game->selectGame(1);
+    step();
+    game->selectGame(kScreen);
+    feedGroup();
 }
 
 }  // namespace
