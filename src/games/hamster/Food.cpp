@@ -106,12 +106,16 @@ Sequence Food::disappearAnimation(bool disappearOnMouth, int n) {
 Sequence Food::disappearFood() {
     co_await waitSeconds(DISAPPEAR_SECS);
     isDisappeared = true;
-    SpriteRenderer* sprite = getComponent<SpriteRenderer>();
-    if (!sprite) co_return;
-    // Channels far over 1 wash the tint out to white while alpha falls.
     Ref<Food> self(this);
-    tween::color(*sprite, Color(255.f, 255.f, 255.f, 0.f), 1.f).onComplete([self] {
+    const auto replace = [self] {
         if (self && self->gch)
             self->gch->startSequence("destroyItem", self->gch->destroyItem(self->object().ref()));
-    });
+    };
+    SpriteRenderer* sprite = getComponent<SpriteRenderer>();
+    if (!sprite) {
+        replace();
+        co_return;
+    }
+    // Channels far over 1 wash the tint out to white while alpha falls.
+    tween::color(*sprite, Color(255.f, 255.f, 255.f, 0.f), 1.f).onComplete(replace);
 }
