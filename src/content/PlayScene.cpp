@@ -5,6 +5,7 @@
 #include "camera/AspectLimit.h"
 #include "camera/ScaleWidthCamera.h"
 #include "camera/ViewAnchor.h"
+#include "games/hamster/HamsterScreen.h"
 #include "games/hub/HubPlaceholder.h"
 #include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
@@ -29,7 +30,6 @@ constexpr float kMusicVolume = 0.6f;
 constexpr float kCameraSize = 5.f;
 const Color kBarColor = Color::rgba8(49, 77, 121);
 
-Object* hamster(ScreenContext& c) { return buildPlaceholderScreen(c, "Hamster"); }
 Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
 Object* toolbox(ScreenContext& c) { return buildPlaceholderScreen(c, "Toolbox"); }
 Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
@@ -81,7 +81,7 @@ void makeMusic(Model::MusicManager*& out) {
 const std::array<ScreenEntry, 8> kScreens{{
     {"Opening", "", &buildOpeningScreen},
     {"Hub", "", &buildHubPlaceholder},
-    {"Hamster", "art/hub/icon-hamster", &hamster},
+    {"Hamster", "art/hub/icon-hamster", &buildHamsterScreen},
     {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
     {"Drawing", "art/hub/icon-drawing", &drawing},
