@@ -1,11 +1,12 @@
 #include "kit/UiKit.h"
 
-#include "input/TouchButtonExtend.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneEvent.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 
@@ -19,6 +20,23 @@ constexpr Color kCaption = Color::rgba8(0x3A, 0x1C, 0x55);
 // Wider than any visible world: the camera shows 18 units across.
 constexpr float kBlockerSize = 200.f;
 constexpr int kBlockerOrder = 1000;
+
+/// Answers in the frame the finger goes down, but after that frame's world touches were
+/// delivered: a panel the press closes has kept the same touch off the world beneath it.
+class PressButton : public Component, public PointerHandler {
+public:
+    SceneEvent onPress;
+    void onPointerDown(const PointerEvent&) override { pressed_ = true; }
+    void lateUpdate() override {
+        if (!pressed_) return;
+        pressed_ = false;
+        onPress.invoke();
+    }
+    void onDisable() override { pressed_ = false; }
+
+private:
+    bool pressed_ = false;
+};
 
 UIRect* centred(const std::string& name, Object* parent, Vec2 position, Vec2 size) {
     UIRect* rect = UIRect::create(name, parent);
@@ -68,7 +86,7 @@ UIRect* uiButton(const std::string& name, Object* parent, Vec2 position, Vec2 si
                  const std::string& caption, std::function<void()> onPress) {
     UIRect* rect = centred(name, parent, position, size);
     rect->object().addComponent<UIImage>()->setColor(kButton);
-    rect->object().addComponent<TouchButtonExtend>()->onPressBegan.add(std::move(onPress));
+    rect->object().addComponent<PressButton>()->onPress.add(std::move(onPress));
     UIText* label =
         uiText(name + "-Caption", &rect->object(), {0, 0}, size, size.y * 0.45f, caption);
     label->setColor(kCaption);
