@@ -65,7 +65,7 @@ public:
 
 Model::ParentalControl* buildParentalGate() {
     kit::Modal modal = kit::uiModal("ParentalGate", kGatePanel, kGateOrder);
-    kit::audioSource(*modal.root, "audio/tap");
+    kit::audioSource(*modal.root, "audio/button");
     auto* gate = modal.root->addComponent<Model::ParentalControl>();
     Ref<Model::ParentalControl> ref(gate);
     label("GateTitle", *modal.panel, kGateTitle, {880, 110}, 34, "gate_title");
