@@ -1,6 +1,7 @@
 #include "localisation/LocalisationTest.h"
 
 #include "kit/Assets.h"
+#include "localisation/GameJSON.h"
 #include "localisation/MultilanguageManager.h"
 #include "localisation/MultilanguageSounds.h"
 #include "localisation/MultilanguageStrings.h"
@@ -90,7 +91,7 @@ TEST_F(TablesTest, StringLookupsFollowTheLanguage) {
     EXPECT_THROW(strings.getText("colours", 0), std::out_of_range);
 }
 
-TEST_F(TablesTest, StringGroupsAreFoundFirstFirstAndLanguagesMustExist) {
+TEST_F(TablesTest, TheFirstOfTwoSameNamedGroupsWinsAndTheLanguageMustExist) {
     MultilanguageStrings strings(R"({"laguages": [
         {"stringsGroups": [{"nameID": "g", "strings": ["first"]}, {"nameID": "g", "strings": ["second"]}]},
         {"stringsGroups": [{"nameID": "g", "strings": ["primero"]}, {"nameID": "g", "strings": ["segundo"]}]}]})");
@@ -100,4 +101,29 @@ TEST_F(TablesTest, StringGroupsAreFoundFirstFirstAndLanguagesMustExist) {
     MultilanguageManager::instance->changeLanguage(2);
     EXPECT_THROW(strings.getText("g", 0), std::out_of_range);
     EXPECT_THROW(MultilanguageStrings("not json").getText("g", 0), std::out_of_range);
+}
+
+namespace {
+class GameJsonTest : public LocalisationTest {
+protected:
+    void SetUp() override {
+        assets = {{"Game/levels.json",
+                   R"({"version": "2", "name": "levels", "elements": [
+                       {"nameID": "a", "paths": ["x"]}, {"nameID": "b"}]})"},
+                  {"Game/broken.json", "{"}};
+        start();
+    }
+};
+}  // namespace
+
+TEST_F(GameJsonTest, ReadsTheCommonShapeAndLogsWhatItCannot) {
+    GameJSON<GroupSoundsJsonArray> levels("Game/levels.json");
+    EXPECT_EQ(levels.getVersion(), "2");
+    EXPECT_EQ(levels.getName(), "levels");
+    ASSERT_EQ(levels.getElements().size(), 2u);
+    EXPECT_EQ(levels.getElement(0).paths, std::vector<std::string>{"x"});
+    EXPECT_TRUE(levels.getElement(1).paths.empty());
+    EXPECT_THROW(levels.getElement(2), std::out_of_range);
+    for (const char* bad : {"Game/broken", "Game/none"})
+        EXPECT_TRUE(GameJSON<GroupSoundsJsonArray>(bad).getElements().empty()) << bad;
 }
