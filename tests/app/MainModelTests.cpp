@@ -196,6 +196,15 @@ TEST_F(PolicyTest, TheDownloadedPolicyOpensItsPanel) {
     EXPECT_EQ(policyText->text(), body);
 }
 
+TEST_F(PolicyTest, ALongPolicyArrivesWhole) {
+    body.clear();
+    while (body.size() < 40000) body += "Nothing is collected, nothing is shared. ";
+    MainModel::instance->openPrivatePolicy();
+    waitForPanel();
+    EXPECT_TRUE(policyModal->activeSelf());
+    EXPECT_EQ(policyText->text(), body);
+}
+
 TEST_F(PolicyTest, AServerErrorShowsError) {
     status = 500;
     MainModel::instance->openPrivatePolicy();
