@@ -44,7 +44,7 @@ void Admob::start() {
     if ((!config.androidBannerId.empty() || !config.iosBannerId.empty()) && config.showBannerOnInit)
         RequestBanner();
     if (config.androidVideoId.empty() && config.iosVideoId.empty()) return;
-    rewardBasedVideo = &Platform::get().ads().rewardedVideo();
+    rewardBasedVideo = &Platform::current().ads().rewardedVideo();
     rewardBasedVideo->setOnAdRewarded([this](const std::string& type, double amount) {
         HandleRewardBasedVideoRewarded(type, amount);
     });
@@ -85,7 +85,7 @@ AdRequest Admob::CreateAdRequest() const {
 void Admob::RequestInterstitial() {
     // The previous one is replaced; destroying it first keeps its events from arriving late.
     if (interstitial) interstitial->destroy();
-    interstitial = Platform::get().ads().createInterstitial(config.androidInterstitialId);
+    interstitial = Platform::current().ads().createInterstitial(config.androidInterstitialId);
     interstitial->setOnAdFailedToLoad(
         [this](const std::string& message) { HandleInterstitialFailedToLoad(message); });
     interstitial->setOnAdClosed([this] { HandleInterstitialClosed(); });
@@ -99,7 +99,7 @@ void Admob::DestroyInterstitial() {
 }
 
 void Admob::RequestBanner() {
-    AdSdk& sdk = Platform::get().ads();
+    AdSdk& sdk = Platform::current().ads();
     const float scale = sdk.deviceScale() > 0 ? sdk.deviceScale() : 1.f;
     const int widthDp =
         static_cast<int>(static_cast<float>(Engine::current().screenSize().x) / scale / 5.f * 2.f);
@@ -133,7 +133,7 @@ void Admob::showBannerAdmob() {
 }
 
 void Admob::RequestRewardBasedVideo() {
-    Platform::get().ads().rewardedVideo().loadAd(CreateAdRequest(), config.androidVideoId);
+    Platform::current().ads().rewardedVideo().loadAd(CreateAdRequest(), config.androidVideoId);
 }
 
 void Admob::ShowRewardBasedVideo() {

@@ -6,7 +6,7 @@
 
 AnalyticsSequence::AnalyticsSequence(std::string name, std::string storeKey)
     : eventName(std::move(name)), key(std::move(storeKey)) {
-    KeyValueStore& store = Platform::get().store();
+    KeyValueStore& store = Platform::current().store();
     if (store.has(key)) state = static_cast<std::int16_t>(store.getInt(key, -1));
 }
 
@@ -20,7 +20,8 @@ void AnalyticsSequence::saveNextEvent(const std::string& step) {
 
 void AnalyticsSequence::saveNextEvent(int s) {
     if (s != state + 1 || s < 0 || static_cast<std::size_t>(s) >= events.size()) return;
-    Platform::get().analytics().logEvent(eventName, {{key, events[static_cast<std::size_t>(s)]}});
-    Platform::get().store().setInt(key, s);
+    Platform::current().analytics().logEvent(eventName,
+                                             {{key, events[static_cast<std::size_t>(s)]}});
+    Platform::current().store().setInt(key, s);
     state = static_cast<std::int16_t>(s);
 }

@@ -39,15 +39,15 @@ void MainModel::Init() {
     TouchHandlerExtended::Init();
     model.startSequence("loadAdmob", model.loadAdmob());
 
-    MediationTestSuite& suite = Platform::get().ads().mediationTestSuite();
+    MediationTestSuite& suite = Platform::current().ads().mediationTestSuite();
     suite.setAdRequest(AdRequest::Builder().build());
     suite.setOnDismissed([ref = Ref<MainModel>(&model)] {
         if (ref) ref->HandleMeditionTestSuiteDismissed();
     });
-    model.activity = Platform::get().android().currentActivity();
+    model.activity = Platform::current().android().currentActivity();
 
     SecretAction secret;
-    const auto& keys = Platform::get().settings().hiddenKeySequence;
+    const auto& keys = Platform::current().settings().hiddenKeySequence;
     for (std::size_t i = 0; i < keys.size() && i < secret.secretCode.size(); ++i)
         secret.secretCode[i] = keys[i] + 1;  // the gate records key + 1
     secret.secretActionCallback = [ref = Ref<MainModel>(&model)] {
@@ -121,9 +121,9 @@ Sequence MainModel::getPrivatePolicy() {
         if (Object* panel = noNetworkModal.get()) panel->setActive(true);
         co_return;
     }
-    const Settings& settings = Platform::get().settings();
+    const Settings& settings = Platform::current().settings();
     std::shared_ptr<Download> download =
-        Platform::get().http().get(settings.serverBaseUrl + settings.privacyPolicyPath);
+        Platform::current().http().get(settings.serverBaseUrl + settings.privacyPolicyPath);
     co_await download->wait();
     std::string text = "Error";
     if (!download->ok()) {
@@ -142,7 +142,7 @@ void MainModel::ShowMediationTestSuite() {
         Log::error("mediation test suite: no Android activity");
         return;
     }
-    MediationTestSuite& suite = Platform::get().ads().mediationTestSuite();
+    MediationTestSuite& suite = Platform::current().ads().mediationTestSuite();
     activity->runOnUiThread([&suite] { runOnUiThread(suite); });
 }
 

@@ -14,7 +14,7 @@ public:
     /// `path` without extension, or ending in ".json".
     explicit GameJSON(std::string path) {
         if (path.ends_with(".json")) path.resize(path.size() - 5);
-        dataText = Platform::get().resources().readText(path).value_or(std::string());
+        dataText = Platform::current().resources().readText(path).value_or(std::string());
         try {
             json = nlohmann::json::parse(dataText).template get<GeneralJsonFrame<T>>();
         } catch (const nlohmann::json::exception& e) {

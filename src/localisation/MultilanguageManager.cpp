@@ -48,13 +48,13 @@ void MultilanguageManager::awake() {
 }
 
 void MultilanguageManager::loadLenguagePreference() {
-    KeyValueStore& store = Platform::get().store();
+    KeyValueStore& store = Platform::current().store();
     if (store.has(LANG_KEY)) {
         LANG = store.getInt(LANG_KEY);
         return;
     }
     LANG = 0;
-    const int device = static_cast<int>(Platform::get().language());
+    const int device = static_cast<int>(Platform::current().language());
     for (std::size_t i = 1; i < langs.size(); ++i) {
         if (device == langs[i]) {
             LANG = static_cast<int>(i);
@@ -65,7 +65,7 @@ void MultilanguageManager::loadLenguagePreference() {
 }
 
 void MultilanguageManager::loadData() {
-    Resources& resources = Platform::get().resources();
+    Resources& resources = Platform::current().resources();
     std::string path = withoutXml(DEFAULT_GAME_PATH);
     if (!resources.exists(path, Resources::Kind::Text)) path = withoutXml(DEFAULT_MODEL_PATH);
     // Without a usable table every language gets an empty map, so every lookup fails as a
@@ -99,7 +99,7 @@ void MultilanguageManager::checkLanguageInTable() {
     if (LANG >= 0 && static_cast<std::size_t>(LANG) < data.size()) return;
     Log::warn("language {} has no entry in the text table; using 0", LANG);
     LANG = 0;
-    Platform::get().store().setInt(LANG_KEY, LANG);
+    Platform::current().store().setInt(LANG_KEY, LANG);
 }
 
 const std::string& MultilanguageManager::getText(const std::string& nameID) const {
@@ -122,7 +122,7 @@ void MultilanguageManager::removeMultilanguageText(MultilanguageText* mt) {
 }
 
 void MultilanguageManager::changeLanguage(int lang) {
-    Platform::get().store().setInt(LANG_KEY, lang);
+    Platform::current().store().setInt(LANG_KEY, lang);
     LANG = lang;
     checkLanguageInTable();
     // A copy: a refreshed label may register or unregister others.

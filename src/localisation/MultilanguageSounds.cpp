@@ -12,7 +12,7 @@ std::unique_ptr<MultilanguageSounds> MultilanguageSounds::instance;
 
 void MultilanguageSounds::Init() {
     if (instance) return;
-    Resources& resources = Platform::get().resources();
+    Resources& resources = Platform::current().resources();
     std::string folder = "Game/";
     if (!resources.exists(folder + "multilanguage-sounds", Resources::Kind::Text))
         folder = "Model/";

@@ -13,7 +13,7 @@ using localisation::currentLanguage;
 
 void MultilanguageStrings::Init() {
     if (instance) return;
-    Resources& resources = Platform::get().resources();
+    Resources& resources = Platform::current().resources();
     const char* path = resources.exists("Game/multilanguage-strings", Resources::Kind::Text)
                            ? "Game/multilanguage-strings"
                            : "Model/multilanguage-strings";

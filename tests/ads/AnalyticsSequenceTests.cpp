@@ -8,7 +8,8 @@ class AnalyticsSequenceTest : public GameTest {
 protected:
     std::vector<std::string> reported() {
         std::vector<std::string> out;
-        for (const auto& e : static_cast<FakeAnalytics&>(Platform::get().analytics()).events()) {
+        for (const auto& e :
+             static_cast<FakeAnalytics&>(Platform::current().analytics()).events()) {
             EXPECT_EQ(e.name, "funnel");
             out.push_back(e.parameters.at("funnel_step"));
         }

@@ -65,7 +65,7 @@ TEST_F(MainModelTest, StartUpStartsTheServicesAndRegistersTheHiddenSequence) {
     EXPECT_TRUE(ads().fakeTestSuite().hasDismissedHandler());
     EXPECT_TRUE(MainModel::instance->activity);
     ASSERT_EQ(gate->secretActions.size(), 1u);
-    const auto& keys = Platform::get().settings().hiddenKeySequence;
+    const auto& keys = Platform::current().settings().hiddenKeySequence;
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(gate->secretActions[0].secretCode[i], keys[i] + 1);
 }
@@ -121,8 +121,8 @@ TEST_F(MainModelTest, TheHiddenSequenceOpensTheSuiteOnTheUiThread) {
     std::vector<std::string> lines;
     Log::setSink([&](LogLevel, const std::string& text) { lines.emplace_back(text); });
     gate->openUnlockPanel();
-    for (int key : Platform::get().settings().hiddenKeySequence) gate->pressKeyUnlockPanel(key);
-    auto& activity = static_cast<FakeAndroidBridge&>(Platform::get().android()).activity();
+    for (int key : Platform::current().settings().hiddenKeySequence) gate->pressKeyUnlockPanel(key);
+    auto& activity = static_cast<FakeAndroidBridge&>(Platform::current().android()).activity();
     EXPECT_EQ(ads().fakeTestSuite().showCount, 0);
     EXPECT_EQ(activity.runUiThreadWork(), 1);
     EXPECT_EQ(ads().fakeTestSuite().showCount, 1);

@@ -70,7 +70,7 @@ TEST_F(ParentsTest, AParentChangesTheLanguageBehindTheGate) {
     EXPECT_EQ(Game::game, 0);
     EXPECT_FALSE(Object::find("LanguagePanel"));
     EXPECT_EQ(caption("ParentsButton"), "Pais");
-    EXPECT_EQ(Platform::get().store().getInt("LENGUAGE"), 2);
+    EXPECT_EQ(Platform::current().store().getInt("LENGUAGE"), 2);
 }
 
 TEST_F(ParentsTest, KeysAnswerOnTheDownFrameAndTheGateKeepsTapsOffTheWorld) {

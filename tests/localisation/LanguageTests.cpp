@@ -15,7 +15,7 @@ using Model::MultilanguageManager;
 
 namespace {
 MultilanguageManager& manager() { return *MultilanguageManager::instance; }
-int stored() { return Platform::get().store().getInt(MultilanguageManager::LANG_KEY, -1); }
+int stored() { return Platform::current().store().getInt(MultilanguageManager::LANG_KEY, -1); }
 
 /// A table with the key `k` in the given languages' texts (one per language, in order).
 std::string table(std::initializer_list<std::map<std::string, std::string>> languages) {

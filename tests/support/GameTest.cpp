@@ -80,7 +80,7 @@ void GameTest::onEngineCreated(Engine& engine) {
     // As in headless runs: a frame is drawn only when a capture reads it.
     addEngineSystems(engine, std::move(setup)).setDrawEveryFrame(false);
     ads_ = std::make_unique<FakeAdSdk>();
-    Platform::get().setAds(ads_.get());
+    Platform::current().setAds(ads_.get());
     engine.addSystem(std::make_unique<ColliderPointer>());
 }
 
