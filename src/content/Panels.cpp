@@ -25,23 +25,12 @@ constexpr Vec2 kQuestionSize{250, 80};
 constexpr float kKey = 130;
 constexpr float kKeySpacing = 160;
 constexpr float kKeyRows[] = {-40, -210};
-constexpr Vec2 kCloseSize{100, 100};
 constexpr Vec2 kPolicyPanel{960, 720};
 constexpr Vec2 kScrollSize{880, 520};
 constexpr Vec2 kNoNetworkPanel{820, 440};
 constexpr Color kScrollBackground = Color::rgba8(0x4A, 0x20, 0x70);
 constexpr int kGateOrder = 30;
 constexpr int kPolicyOrder = 40;
-
-/// The close control at the panel's top right corner: hides `modal` (after `before`).
-void closeControl(UIRect& panel, Object* modal, std::function<void()> before = {}) {
-    const Vec2 corner = panel.sizeDelta() / 2.f - kCloseSize / 2.f - Vec2(20.f);
-    kit::uiButton(panel.object().name() + "-Close", &panel.object(), corner, kCloseSize, "X",
-                  [modal = Ref<Object>(modal), before] {
-                      if (before) before();
-                      if (modal) modal->setActive(false);
-                  });
-}
 
 UIText* label(const std::string& name, UIRect& panel, Vec2 position, Vec2 size, float fontSize,
               const std::string& key) {
@@ -81,7 +70,7 @@ Model::ParentalControl* buildParentalGate() {
                           if (ref && ref->isOpen()) ref->pressKeyUnlockPanel(digit);
                       });
     }
-    closeControl(*modal.panel, modal.root, [ref] {
+    kit::uiCloseButton(*modal.panel, modal.root, [ref] {
         if (ref) ref->closeUnlockPanel();
     });
     modal.root->setActive(false);
@@ -107,13 +96,13 @@ PolicyPanels buildPolicyPanels() {
     auto* scroll = view->object().addComponent<ScrollView>();
     scroll->setContent(content);
     scroll->setHorizontal(false);
-    closeControl(*policy.panel, policy.root);
+    kit::uiCloseButton(*policy.panel, policy.root);
     policy.root->setActive(false);
 
     kit::Modal offline = kit::uiModal("NoNetworkModal", kNoNetworkPanel, kPolicyOrder);
     label("NoNetworkTitle", *offline.panel, {0, 100}, {700, 80}, 38, "no_network_title");
     label("NoNetworkText", *offline.panel, {0, -60}, {700, 160}, 30, "no_network_text");
-    closeControl(*offline.panel, offline.root);
+    kit::uiCloseButton(*offline.panel, offline.root);
     offline.root->setActive(false);
     return {policy.root, text, offline.root};
 }

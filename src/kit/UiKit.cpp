@@ -1,6 +1,7 @@
 #include "kit/UiKit.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/SceneEvent.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SortingLayers.h"
@@ -20,6 +21,8 @@ constexpr Color kCaption = Color::rgba8(0x3A, 0x1C, 0x55);
 // Wider than any visible world: the camera shows 18 units across.
 constexpr float kBlockerSize = 200.f;
 constexpr int kBlockerOrder = 1000;
+constexpr Vec2 kCloseSize{100, 100};
+constexpr float kCloseInset = 20;
 
 /// Answers in the frame the finger goes down, but after that frame's world touches were
 /// delivered: a panel the press closes has kept the same touch off the world beneath it.
@@ -91,6 +94,15 @@ UIRect* uiButton(const std::string& name, Object* parent, Vec2 position, Vec2 si
         uiText(name + "-Caption", &rect->object(), {0, 0}, size, size.y * 0.45f, caption);
     label->setColor(kCaption);
     return rect;
+}
+
+UIRect* uiCloseButton(UIRect& panel, Object* modal, std::function<void()> before) {
+    const Vec2 corner = panel.sizeDelta() / 2.f - kCloseSize / 2.f - Vec2(kCloseInset);
+    return uiButton(panel.object().name() + "-Close", &panel.object(), corner, kCloseSize, "X",
+                    [modal = Ref<Object>(modal), before = std::move(before)] {
+                        if (before) before();
+                        if (modal) modal->setActive(false);
+                    });
 }
 
 }  // namespace kit

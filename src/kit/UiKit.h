@@ -40,4 +40,7 @@ UIText* uiText(const std::string& name, Object* parent, Vec2 position, Vec2 size
 UIRect* uiButton(const std::string& name, Object* parent, Vec2 position, Vec2 size,
                  const std::string& caption, std::function<void()> onPress);
 
+/// The close control at a panel's top right corner: runs `before` (if any), then hides `modal`.
+UIRect* uiCloseButton(UIRect& panel, Object* modal, std::function<void()> before = {});
+
 }  // namespace kit

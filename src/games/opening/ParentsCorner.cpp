@@ -75,10 +75,7 @@ Object* buildLanguagePanel() {
                           });
         withKey(button->object().getComponentInChildren<UIText>(true), keys[lang]);
     }
-    const Vec2 corner = kLanguagePanel / 2.f - Vec2(70.f);
-    kit::uiButton("LanguagePanel-Close", &modal.panel->object(), corner, Vec2(100.f), "X", [root] {
-        if (root) root->setActive(false);
-    });
+    kit::uiCloseButton(*modal.panel, modal.root);
     modal.root->setActive(false);
     return modal.root;
 }
