@@ -18,7 +18,7 @@ namespace {
 // narrowest screen's canvas width, the title at the top centre.
 constexpr Vec2 kButtonSize{220, 72};
 constexpr float kCornerMargin = 24;
-constexpr Vec2 kTitle{0, 320};
+constexpr Vec2 kTitle{0, 250};
 constexpr Vec2 kTitleSize{700, 90};
 constexpr Color kTitleColour = Color::rgba8(0x5B, 0x2A, 0x86);
 constexpr Vec2 kLanguagePanel{720, 520};
@@ -83,7 +83,7 @@ Object* buildLanguagePanel() {
 
 void buildParentsCorner(Object& screen) {
     Canvas* canvas = kit::uiCanvas("ParentsCorner", &screen, kCornerOrder);
-    UIText* title = kit::uiText("Title", &canvas->object(), kTitle, kTitleSize, 64);
+    UIText* title = kit::uiText("Title", &canvas->object(), kTitle, kTitleSize, 56);
     title->setColor(kTitleColour);
     withKey(title, "opening_title");
     Ref<Object> languages(buildLanguagePanel());
