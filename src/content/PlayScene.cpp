@@ -1,24 +1,29 @@
 #include "content/PlayScene.h"
 
 #include "app/Game.h"
+#include "app/MainModel.h"
 #include "audio/MusicManager.h"
 #include "camera/AspectLimit.h"
 #include "camera/ScaleWidthCamera.h"
 #include "camera/ViewAnchor.h"
+#include "content/Panels.h"
 #include "games/hamster/HamsterScreen.h"
 #include "games/hub/HubPlaceholder.h"
 #include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
 #include "games/opening/OpeningScreen.h"
 #include "games/placeholder/PlaceholderScreen.h"
+#include "gate/ParentalControl.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerExtended.h"
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
 #include "kit/View.h"
+#include "localisation/MultilanguageSounds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UIText.h"
 
 namespace {
 
@@ -101,6 +106,20 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     limit->barColor = kBarColor;
 
     TouchHandlerExtended::Init();
+
+    // The app model starts the services the screens' labels and the gate read, so it comes
+    // before the screens; the panels it opens come before it.
+    MultilanguageSounds::clipLoader = kit::clip;
+    Model::ParentalControl* gate = buildParentalGate();
+    const PolicyPanels policy = buildPolicyPanels();
+    Object* modelObject = Object::create("MainModel");
+    modelObject->setActive(false);
+    auto* model = modelObject->addComponent<MainModel>();
+    model->parentalControl = gate;
+    model->privatePolicy = policy.privatePolicy;
+    model->privatePolicyModal = policy.privatePolicyModal;
+    model->noNetworkModal = policy.noNetworkModal;
+    modelObject->setActive(true);
 
     Model::MusicManager* music = Model::MusicManager::instance.get();
     if (!music) makeMusic(music);

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/GameControllerPlay.h"
+#include "games/opening/ParentsCorner.h"
 #include "input/TouchEvent.h"
 #include "kit/SceneKit.h"
 #include "platform/render/SpriteRenderer.h"
@@ -34,6 +35,7 @@ Object* buildOpeningScreen(ScreenContext& context) {
     touch->onTouchClick.add([game] {
         if (game) game->selectGame(1);
     });
+    buildParentsCorner(*screen);
     screen->setActive(false);
     return screen;
 }
