@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "audio/MusicManager.h"
 #include "camera/ScaleWidthCamera.h"
+#include "games/drawing/DrawingScreen.h"
 #include "games/hub/HubPlaceholder.h"
 #include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
@@ -25,7 +26,6 @@ constexpr float kMusicVolume = 0.6f;
 constexpr float kCameraSize = 5.f;
 
 Object* hamster(ScreenContext& c) { return buildPlaceholderScreen(c, "Hamster"); }
-Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
 Object* toolbox(ScreenContext& c) { return buildPlaceholderScreen(c, "Toolbox"); }
 Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
 
@@ -77,7 +77,7 @@ const std::array<ScreenEntry, 8> kScreens{{
     {"Hamster", "art/hub/icon-hamster", &hamster},
     {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
-    {"Drawing", "art/hub/icon-drawing", &drawing},
+    {"Drawing", "art/hub/icon-drawing", &buildDrawingScreen},
     {"Toolbox", "art/hub/icon-toolbox", &toolbox},
     {"Telescope", "art/hub/icon-telescope", &telescope},
 }};
