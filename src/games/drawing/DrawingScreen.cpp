@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "audio/AutoDestroyAudioObject.h"
 #include "games/drawing/GameControllerDrawing.h"
 #include "games/hub/HubPlaceholder.h"
 #include "input/TGOScaleAnimation.h"
@@ -158,7 +159,13 @@ Object* buildDrawingScreen(ScreenContext& context) {
     buildPalette(*controller, screen, paletteSound);
 
     Ref<Controller> ctl(controller);
-    pressable("SaveButton", screen, kSaveArt, kSaveButton, kButtonOrder, buttonSound, [ctl] {
+    // Saving leaves the screen at once, which would cut a click of its own short: this one plays
+    // on an object of its own at the root, which goes when the click is over.
+    std::shared_ptr<AudioClip> click = buttonSound->clip();
+    pressable("SaveButton", screen, kSaveArt, kSaveButton, kButtonOrder, nullptr, [ctl, click] {
+        auto* sound = Object::create("SaveClick")->addComponent<AutoDestroyAudioObject>();
+        sound->setAudioSource(click);
+        sound->Play();
         if (ctl) ctl->saveDrawFunc();
     });
     pressable("DeleteButton", screen, kDeleteArt, kDeleteButton, kButtonOrder, buttonSound, [ctl] {
