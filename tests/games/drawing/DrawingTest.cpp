@@ -131,7 +131,7 @@ TEST_F(DrawingTest, StrokesBecomeLinesInsideTheAreaOnly) {
     choose(4);
     stroke({at(0.5f, 0.8f), at(0.6f, 0.8f)});
     EXPECT_EQ(lines().back()->startColor(), Color::rgba8(0x1C, 0xB0, 0xE2));
-    EXPECT_EQ(lines().back()->object().compareTag("PaintLine"), true);
+    EXPECT_TRUE(lines().back()->object().compareTag("PaintLine"));
 }
 
 TEST_F(DrawingTest, TheAreaTestIsStrict) {
@@ -331,7 +331,7 @@ TEST_F(DrawingTest, TheSavedPictureHangsBesideTheHubsFifthIcon) {
     step();
     EXPECT_EQ(Game::game, 1);
 
-    Object& hub = *game->gameControllers[1]->object().parent()->child(1);
+    Object& hub = game->gameControllers[1]->object();
     const auto* slot = hub.findChild(kHubPictureSlot)->getComponent<SpriteRenderer>();
     ASSERT_NE(slot->sprite(), nullptr);
     const Texture& picture = *slot->sprite()->texture();
