@@ -290,6 +290,14 @@ TEST_F(DrawingTest, ReopeningKeepsTheDrawingAndPicksANewRandomPencil) {
         EXPECT_FALSE(controller->shineEraser->object().activeSelf());
     }
     EXPECT_EQ(picked, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    // Left again before the pencil was picked: nothing was out, so nothing is put back.
+    game->selectGame(1);
+    step();
+    game->selectGame(kScreen);
+    game->selectGame(1);
+    step();
+    open();
+    EXPECT_EQ(pencilsOut(rest).size(), 1u);
     ASSERT_EQ(lines().size(), 1u);
     // New lines go above the ones kept, so they (and the eraser) cover them.
     stroke({at(0.2f, 0.3f), at(0.3f, 0.2f)});
