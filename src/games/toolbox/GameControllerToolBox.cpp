@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "app/Vibration.h"
+#include "input/PressFeedback.h"
 #include "input/TouchHandler.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -27,8 +28,6 @@ const Vec2 kHammerReach{1.94f, 2.6f};
 const Vec2 kStageOneHead{-0.33f, 0.45f};
 constexpr int kFirstOrder = 5;
 constexpr int kVibrateMs = 50;
-/// The exit button's size while a finger holds it.
-constexpr float kPressedScale = 0.9f;
 
 Vec3 at(Vec2 p) { return {p.x, p.y, 0.f}; }
 Vec3 turnedTo(float z) { return {0.f, 0.f, z}; }
@@ -56,10 +55,7 @@ void GameControllerToolBox::Init() {
     destroyNails(0);
     destroyNails(1);
     placeBoards();
-    if (exitBtn) {
-        exitBtn->setActive(true);
-        exitScale = exitBtn->transform().localScale();
-    }
+    if (exitBtn) exitBtn->setActive(true);
     // Nothing is taken until activeTouch lets touches in, the very first opening included.
     setTouch(false);
     startSequence("activeTouch", activeTouch());
@@ -350,6 +346,10 @@ void GameControllerToolBox::setTouch(bool on) {
 }
 
 void GameControllerToolBox::pressExit(bool pressed) {
-    if (exitBtn)
-        exitBtn->transform().setLocalScale(pressed ? exitScale * kPressedScale : exitScale);
+    PressFeedback* feedback = exitBtn ? exitBtn->getComponent<PressFeedback>() : nullptr;
+    if (!feedback) return;
+    if (pressed)
+        feedback->press();
+    else
+        feedback->release();
 }

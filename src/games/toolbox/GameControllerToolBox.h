@@ -10,9 +10,9 @@
 // (0, -15); `nailsParent[n]` on board n; the nail template `nail` (inactive, or under an inactive
 // parent) with four stage children, stage 1 first, each with a sprite renderer and a child
 // collider tagged "Nail" whose name holds the stage number as its only digits; the exit button
-// with a collider tagged "Button" and no click handler of its own (the controller leaves on the
-// lift of a touch that began on it). `fire` and `smoke` play where the scene put them.
-// Touches arrive in world coordinates.
+// with a collider tagged "Button", a PressFeedback and no click handler of its own (the controller
+// leaves on the lift of a touch that began on it). `fire` and `smoke` play where the scene put
+// them. Touches arrive in world coordinates.
 #include <array>
 #include <functional>
 #include <memory>
@@ -84,8 +84,6 @@ private:
     int matchId = 0;
     /// The hammer is busy with a strike.
     bool isTouched = false;
-    /// The exit button's scale before a press shrank it.
-    Vec3 exitScale{1.f};
 
 public:
     void start() override;
@@ -127,5 +125,6 @@ private:
     void returnHammer();
     void setTouch(bool on);
     void placeBoards();
+    /// The exit button's pressed look (its own touchable is gone: the press comes through here).
     void pressExit(bool pressed);
 };

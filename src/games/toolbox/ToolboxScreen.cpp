@@ -8,6 +8,7 @@
 #include "input/TouchHandler.h"
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
+#include "kit/View.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/ParticleSystem.h"
@@ -18,7 +19,7 @@ namespace {
 
 using Controller = GameControllerToolBox;
 
-// Layout. The wall shows only in the gap while the boards slide; the boards bleed past a 4:3
+// Layout. The wall shows only in the gap while the boards slide; the boards cover the tallest
 // view. Nails stay within the height every aspect shows (21:9 keeps y within ±3.85), right of the
 // hammer's resting place; their top margin leaves room for the raised hammer.
 const char* const kWallArt = "art/toolbox/wall";
@@ -35,8 +36,8 @@ const char* const kFlushClip = "audio/celebration";
 
 const Vec3 kBoardInPlay{0.f, 0.f, 0.f};
 const Vec3 kBoardWaiting{0.f, -15.f, 0.f};
-constexpr float kReachHalfHeight = 3.85f;
-constexpr float kHalfWidth = 9.f;
+constexpr float kReachHalfHeight = kit::view::kSafeHalfHeight;
+constexpr float kHalfWidth = kit::view::kWidth * 0.5f;
 constexpr float kNailAreaLeft = -4.6f;
 /// Each stage's collider sits where the hammer's face meets that stage's head (stage 1 is
 /// offset: the controller adds the difference); its box covers the whole nail, a finger's size.
@@ -47,7 +48,6 @@ const Vec2 kNailBox{1.2f, 1.4f};
 const Vec3 kHammerRest{-7.8f, -3.4f, 0.f};
 const Vec2 kHammerPivot{0.12f, 0.0789f};
 const Vec3 kHammerFace{1.94f, 2.6f, 0.f};
-constexpr int kWallOrder = 0;
 constexpr int kBoardOrder = 1;
 constexpr int kSmokeOrder = 4;
 constexpr int kHammerOrder = 5;
@@ -144,7 +144,7 @@ Object* buildToolboxScreen(ScreenContext& context) {
     screen->addComponent<TouchHandler>();
     auto* controller = screen->addComponent<Controller>();
     controller->game = &context.game;
-    kit::spriteObject("Wall", screen, kWallArt, {0, 0, 0}, SortingLayers::Background, kWallOrder);
+    kit::background(screen, kWallArt);
 
     Object* boards = Object::create("Boards", screen);
     makeBoard(*controller, boards, 0);

@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "games/toolbox/GameControllerToolBox.h"
+#include "input/PressFeedback.h"
 #include "platform/android/FakeAndroidBridge.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -266,7 +267,7 @@ TEST_F(ToolboxTest, TheExitLeavesOnTheLiftOfATouchThatBeganOnIt) {
     // Began on it: the finger may end anywhere.
     touchDown(exitButton());
     step();
-    EXPECT_LT(controller->exitBtn->transform().localScale().x, 1.f);  // pressed
+    EXPECT_TRUE(controller->exitBtn->getComponent<PressFeedback>()->pressed());
     touchMove(at(*nails(0).front()));
     step();
     EXPECT_EQ(Game::game, kScreen);
