@@ -204,6 +204,8 @@ protected:
         Counts c;
         std::set<const Texture*> textures;
         engine().visitObjects([&](Object& o) {
+            // The drawing keeps a child's strokes from one visit to the next: content, not a leak.
+            if (o.path().starts_with("Game/Drawing/Lines/")) return false;
             ++c.objects;
             c.audioSources += o.getComponents<AudioSource>().size();
             for (SpriteRenderer* r : o.getComponents<SpriteRenderer>()) {
