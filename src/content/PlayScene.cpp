@@ -14,6 +14,7 @@
 #include "games/instruments/InstrumentsScreen.h"
 #include "games/opening/OpeningScreen.h"
 #include "games/placeholder/PlaceholderScreen.h"
+#include "games/toolbox/ToolboxScreen.h"
 #include "gate/ParentalControl.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerExtended.h"
@@ -36,7 +37,6 @@ constexpr float kMusicVolume = 0.6f;
 constexpr float kCameraSize = 5.f;
 const Color kBarColor = Color::rgba8(49, 77, 121);
 
-Object* toolbox(ScreenContext& c) { return buildPlaceholderScreen(c, "Toolbox"); }
 Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
 
 /// Selects a screen one frame after the host opened screen 0 (the --screen developer flag).
@@ -90,7 +90,7 @@ const std::array<ScreenEntry, 8> kScreens{{
     {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
     {"Drawing", "art/hub/icon-drawing", &buildDrawingScreen},
-    {"Toolbox", "art/hub/icon-toolbox", &toolbox},
+    {"Toolbox", "art/hub/icon-toolbox", &buildToolboxScreen},
     {"Telescope", "art/hub/icon-telescope", &telescope},
 }};
 
