@@ -4,23 +4,31 @@
 #include <exception>
 #include <utility>
 
-// A frame is only ever resumed by its scheduler, which it knows from the start. The awaitables are
-// defined here so that the parks inline into them.
+// A frame is only ever resumed by its scheduler, which it knows from the start. The awaitables
+// other than the next frame are defined here so that the parks inline into them.
+
+namespace {
+// SequenceScheduler is the only kind of SequenceParking.
+SequenceScheduler* schedulerOf(std::coroutine_handle<SequencePromise> h) {
+    return static_cast<SequenceScheduler*>(h.promise().scheduler);
+}
+}  // namespace
 
 void WaitSeconds::await_suspend(std::coroutine_handle<SequencePromise> h) {
-    if (auto* s = h.promise().scheduler) s->parkTimer(h, seconds, realtime);
-}
-
-void NextFrame::await_suspend(std::coroutine_handle<SequencePromise> h) {
-    if (auto* s = h.promise().scheduler) s->parkNextFrame(h);
+    if (auto* s = schedulerOf(h)) s->parkTimer(h, seconds, realtime);
 }
 
 void EndOfFrame::await_suspend(std::coroutine_handle<SequencePromise> h) {
-    if (auto* s = h.promise().scheduler) s->parkEndOfFrame(h);
+    if (auto* s = schedulerOf(h)) s->parkEndOfFrame(h);
 }
 
 void WaitUntil::await_suspend(std::coroutine_handle<SequencePromise> h) {
-    if (auto* s = h.promise().scheduler) s->parkUntil(h, std::move(predicate));
+    if (auto* s = schedulerOf(h)) s->parkUntil(h, std::move(predicate));
+}
+
+void SequenceParking::growAndParkNextFrame(std::coroutine_handle<SequencePromise> h) {
+    parked_.resize(std::max<std::size_t>(64, parked_.size() * 2));
+    parkNextFrame(h);
 }
 
 SequenceScheduler::~SequenceScheduler() {
@@ -123,20 +131,23 @@ void SequenceScheduler::resume(SequenceId id, std::uint32_t token) {
 }
 
 // Every wait's way back; inline in the passes, since it is most of a next-frame resume.
-[[gnu::always_inline]] inline void SequenceScheduler::resumeParked(const Parked& p) {
+[[gnu::always_inline]] inline void SequenceScheduler::resumeParked(Parked p) {
     Slot& s = slots_[p.index];
     if (s.waitToken != p.token || s.state != 0) return;
     s.state = Running;
     s.current.resume();
-    // A running slot is never freed (stop() only flags it), but the run may have grown slots_.
-    Slot& after = slots_[p.index];
-    after.state &= ~Running;
-    if (after.state != 0) [[unlikely]]
+    // The park cleared Running. A running slot is never freed (stop() only flags it), but the
+    // run may have grown slots_.
+    if (slots_[p.index].state != 0) [[unlikely]]
         finish(p.index);
 }
 
+void SequenceScheduler::resumeAll(const Parked* first, const Parked* last) {
+    for (; first != last; ++first) resumeParked(*first);
+}
+
 void SequencePromise::ranToEnd() noexcept {
-    if (scheduler) scheduler->slots_[slot.index].state |= SequenceScheduler::RanToEnd;
+    if (scheduler) scheduler->slots_[slot.index].state |= SequenceParking::RanToEnd;
 }
 
 // Out of line: the error path would otherwise weigh on every resume.
@@ -144,6 +155,7 @@ void SequencePromise::ranToEnd() noexcept {
     // Only a slot that was running comes here, and a running slot is alive.
     const SequenceId id{index, pool_.generation(index)};
     Slot* s = &slots_[index];
+    s->state &= ~Running;  // it suspended without parking, or it ends here
     if (s->top.done()) {
         if (auto ex = s->top.promise().exception) {
             std::string what = "unknown exception";
@@ -165,26 +177,11 @@ void SequencePromise::ranToEnd() noexcept {
     }
 }
 
-SequenceScheduler::Parked SequenceScheduler::park(std::coroutine_handle<SequencePromise> h) {
-    // Only a running sequence can suspend, and a running slot is alive.
-    const std::uint32_t index = h.promise().slot.index;
-    Slot& s = slots_[index];
-    s.current = h;
-    return {index, ++s.waitToken};
-}
-
 void SequenceScheduler::parkTimer(std::coroutine_handle<SequencePromise> h, double seconds,
                                   bool realtime) {
     const Parked p = park(h);
     const double at = (realtime ? unscaledTime_ : gameTime_) + seconds;
     (realtime ? realTimers_ : gameTimers_).push({at, timerSeq_++, p.index, p.token, frame_});
-}
-
-void SequenceScheduler::parkNextFrame(std::coroutine_handle<SequencePromise> h) {
-    const Parked p = park(h);
-    if (parkedCount_ == parked_.size()) [[unlikely]]
-        parked_.resize(std::max<std::size_t>(64, parked_.size() * 2));
-    parked_[parkedCount_++] = p;
 }
 
 void SequenceScheduler::parkEndOfFrame(std::coroutine_handle<SequencePromise> h) {
@@ -219,7 +216,7 @@ void SequenceScheduler::resumeTimers(TimerHeap& heap, double now) {
     for (const Timer& t : early) heap.push(t);
     std::vector<Parked> due;
     due.swap(scratch_);
-    for (const Parked& p : due) resumeParked(p);
+    resumeAll(due.data(), due.data() + due.size());
     due.clear();
     scratch_.swap(due);
 }
@@ -243,13 +240,13 @@ void SequenceScheduler::beginFrame(std::uint64_t frame, double gameTime, double 
 }
 
 void SequenceScheduler::resumeDue() {
-    // Next-frame waits made due by beginFrame; those parked meanwhile go to parked_.
-    const std::size_t n = std::exchange(dueCount_, 0);
-    for (std::size_t k = 0; k < n; ++k) resumeParked(due_[k]);
+    // Next-frame waits made due by beginFrame; those parked meanwhile go to parked_, so due_
+    // stays as it is during the walk.
+    resumeAll(due_.data(), due_.data() + std::exchange(dueCount_, 0));
     if (!woken_.empty()) {
         std::vector<Parked> list;
         list.swap(woken_);
-        for (const Parked& p : list) resumeParked(p);
+        resumeAll(list.data(), list.data() + list.size());
     }
     resumeTimers(gameTimers_, gameTime_);
     resumeTimers(realTimers_, unscaledTime_);
@@ -277,5 +274,5 @@ void SequenceScheduler::resumeEndOfFrame() {
     if (endOfFrame_.empty()) return;
     std::vector<Parked> list;
     list.swap(endOfFrame_);
-    for (const Parked& p : list) resumeParked(p);
+    resumeAll(list.data(), list.data() + list.size());
 }
