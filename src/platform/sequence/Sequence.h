@@ -17,6 +17,7 @@
 // can park the sequence on the promise's scheduler with SequenceScheduler::parkUntil (polled
 // every frame) or parkSignal (woken by SequenceScheduler::wake). Downloads and animation track
 // entries do so.
+#include <bit>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -162,17 +163,24 @@ protected:
     struct Slot {
         std::coroutine_handle<SequencePromise> top;
         std::coroutine_handle<SequencePromise> current;  // where to resume
-        // Bumps on every park and when the slot is freed, so it names one wait of one run: a
-        // parked record whose token matches is live without a generation check.
-        std::uint32_t waitToken = 0;
-        // Running while a step runs, with StopRequested or RanToEnd (the top frame finished) set
-        // meanwhile. A park clears Running, so a parked slot's state is 0 and one test after a
-        // resume finds both ways to end.
-        std::uint8_t state = 0;
-        bool running() const { return state & Running; }
-        bool stopRequested() const { return state & StopRequested; }
+        struct Wait {
+            // Bumps on every park and when the slot is freed, so it names one wait of one run: a
+            // parked record whose token matches is live without a generation check.
+            std::uint32_t token = 0;
+            // Running while a step runs, with StopRequested or RanToEnd (the top frame finished)
+            // set meanwhile. A park clears Running, so a parked slot's state is 0 and one test
+            // after a resume finds both ways to end.
+            std::uint32_t state = 0;
+            // Side by side, so that telling a live record costs one compare.
+            bool parkedAs(std::uint32_t t) const {
+                return std::bit_cast<std::uint64_t>(*this) ==
+                       std::bit_cast<std::uint64_t>(Wait{t, 0});
+            }
+        } wait;
+        bool running() const { return wait.state & Running; }
+        bool stopRequested() const { return wait.state & StopRequested; }
     };
-    enum : std::uint8_t { Running = 1, StopRequested = 2, RanToEnd = 4 };
+    enum : std::uint32_t { Running = 1, StopRequested = 2, RanToEnd = 4 };
     struct Parked {
         std::uint32_t index;  // the token names the run, so no generation is kept
         std::uint32_t token;
@@ -183,8 +191,8 @@ protected:
         const std::uint32_t index = h.promise().slot.index;
         Slot& s = slots_[index];
         s.current = h;
-        s.state &= ~Running;
-        return {index, ++s.waitToken};
+        s.wait.state &= ~Running;
+        return {index, ++s.wait.token};
     }
     void parkNextFrame(std::coroutine_handle<SequencePromise> h) {
         Parked* at = parked_.data() + parkedCount_;
@@ -192,9 +200,9 @@ protected:
         if (at == parked_.data() + parked_.size()) [[unlikely]]
             return growAndParkNextFrame(h);
         ++parkedCount_;
-        const Parked p = park(h);
-        at->index = p.index;
-        at->token = p.token;
+        // Two stores around the park's rather than one record packed in a vector register.
+        at->index = h.promise().slot.index;
+        at->token = park(h).token;
     }
     void growAndParkNextFrame(std::coroutine_handle<SequencePromise> h);
 

@@ -57,10 +57,10 @@ SequenceId SequenceScheduler::start(SlotId owner, std::string name, Sequence seq
     s.top = sequence.release();
     s.current = s.top;
     info_[id.index] = {owner, std::move(name)};
-    s.state = 0;
+    s.wait.state = 0;
     s.top.promise().slot = id;
     s.top.promise().scheduler = this;
-    resume(id, s.waitToken);
+    resume(id, s.wait.token);
     return slotOf(id) ? id : SequenceId{};
 }
 
@@ -70,7 +70,7 @@ void SequenceScheduler::destroySlot(SequenceId id) {
     auto top = s.top;
     s.top = {};
     s.current = {};
-    ++s.waitToken;
+    ++s.wait.token;
     info_[id.index].name.clear();
     // Destroying the frame runs local destructors, which may stop other sequences: the slot is
     // already free, so nothing can reach it any more.
@@ -81,7 +81,8 @@ void SequenceScheduler::stop(SequenceId id) {
     Slot* s = slotOf(id);
     if (!s) return;
     if (s->running()) {
-        s->state |= StopRequested;  // it ends at its next suspension; its frame is still in use
+        // It ends at its next suspension; its frame is still in use.
+        s->wait.state |= StopRequested;
         return;
     }
     destroySlot(id);
@@ -133,12 +134,12 @@ void SequenceScheduler::resume(SequenceId id, std::uint32_t token) {
 // Every wait's way back; inline in the passes, since it is most of a next-frame resume.
 [[gnu::always_inline]] inline void SequenceScheduler::resumeParked(Parked p) {
     Slot& s = slots_[p.index];
-    if (s.waitToken != p.token || s.state != 0) return;
-    s.state = Running;
+    if (!s.wait.parkedAs(p.token)) return;
+    s.wait.state = Running;
     s.current.resume();
     // The park cleared Running. A running slot is never freed (stop() only flags it), but the
     // run may have grown slots_.
-    if (slots_[p.index].state != 0) [[unlikely]]
+    if (slots_[p.index].wait.state != 0) [[unlikely]]
         finish(p.index);
 }
 
@@ -147,7 +148,7 @@ void SequenceScheduler::resumeAll(const Parked* first, const Parked* last) {
 }
 
 void SequencePromise::ranToEnd() noexcept {
-    if (scheduler) scheduler->slots_[slot.index].state |= SequenceParking::RanToEnd;
+    if (scheduler) scheduler->slots_[slot.index].wait.state |= SequenceParking::RanToEnd;
 }
 
 // Out of line: the error path would otherwise weigh on every resume.
@@ -155,7 +156,7 @@ void SequencePromise::ranToEnd() noexcept {
     // Only a slot that was running comes here, and a running slot is alive.
     const SequenceId id{index, pool_.generation(index)};
     Slot* s = &slots_[index];
-    s->state &= ~Running;  // it suspended without parking, or it ends here
+    s->wait.state &= ~Running;  // it suspended without parking, or it ends here
     if (s->top.done()) {
         if (auto ex = s->top.promise().exception) {
             std::string what = "unknown exception";
@@ -197,7 +198,7 @@ void SequenceScheduler::parkUntil(std::coroutine_handle<SequencePromise> h,
 void SequenceScheduler::parkSignal(std::coroutine_handle<SequencePromise> h) { park(h); }
 
 void SequenceScheduler::wake(SequenceId id) {
-    if (Slot* s = slotOf(id)) woken_.push_back({id.index, s->waitToken});
+    if (Slot* s = slotOf(id)) woken_.push_back({id.index, s->wait.token});
 }
 
 void SequenceScheduler::resumeTimers(TimerHeap& heap, double now) {
@@ -254,7 +255,7 @@ void SequenceScheduler::resumeDue() {
         std::vector<Polled> list;
         list.swap(polled_);
         for (Polled& p : list) {
-            if (slots_[p.index].waitToken != p.token) continue;  // stopped, or moved on
+            if (slots_[p.index].wait.token != p.token) continue;  // stopped, or moved on
             bool ready = false;
             try {
                 ready = p.predicate();
