@@ -158,10 +158,9 @@ protected:
     SequenceParking() = default;
     ~SequenceParking() = default;
 
-    // Touched on every resume; 24 bytes so a frame's walk over the slots stays in cache. A free
-    // slot has a null `top`.
+    // Touched on every resume; 16 bytes so a frame's walk over the slots stays in cache and an
+    // index scales by a shift. The top frame is kept with the scheduler's colder per-slot data.
     struct Slot {
-        std::coroutine_handle<SequencePromise> top;
         std::coroutine_handle<SequencePromise> current;  // where to resume
         struct Wait {
             // Bumps on every park and when the slot is freed, so it names one wait of one run: a

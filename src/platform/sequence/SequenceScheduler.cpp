@@ -33,7 +33,7 @@ void SequenceParking::growAndParkNextFrame(std::coroutine_handle<SequencePromise
 
 SequenceScheduler::~SequenceScheduler() {
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
-        if (slots_[i].top) slots_[i].top.destroy();
+        if (info_[i].top) info_[i].top.destroy();
     }
 }
 
@@ -54,12 +54,12 @@ SequenceId SequenceScheduler::start(SlotId owner, std::string name, Sequence seq
         info_.emplace_back();
     }
     Slot& s = slots_[id.index];
-    s.top = sequence.release();
-    s.current = s.top;
-    info_[id.index] = {owner, std::move(name)};
+    const auto top = sequence.release();
+    s.current = top;
+    info_[id.index] = {top, owner, std::move(name)};
     s.wait.state = 0;
-    s.top.promise().slot = id;
-    s.top.promise().scheduler = this;
+    top.promise().slot = id;
+    top.promise().scheduler = this;
     resume(id, s.wait.token);
     return slotOf(id) ? id : SequenceId{};
 }
@@ -67,8 +67,7 @@ SequenceId SequenceScheduler::start(SlotId owner, std::string name, Sequence seq
 void SequenceScheduler::destroySlot(SequenceId id) {
     if (!pool_.release(id)) return;
     Slot& s = slots_[id.index];
-    auto top = s.top;
-    s.top = {};
+    const auto top = std::exchange(info_[id.index].top, {});
     s.current = {};
     ++s.wait.token;
     info_[id.index].name.clear();
@@ -90,7 +89,7 @@ void SequenceScheduler::stop(SequenceId id) {
 
 void SequenceScheduler::stopNamed(SlotId owner, std::string_view name) {
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
-        if (slots_[i].top && info_[i].owner == owner && info_[i].name == name) {
+        if (info_[i].top && info_[i].owner == owner && info_[i].name == name) {
             stop({i, pool_.generation(i)});
         }
     }
@@ -99,7 +98,7 @@ void SequenceScheduler::stopNamed(SlotId owner, std::string_view name) {
 void SequenceScheduler::stopAll(SlotId owner) {
     if (pool_.liveCount() == 0 || owner.isNull()) return;
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
-        if (slots_[i].top && info_[i].owner == owner) stop({i, pool_.generation(i)});
+        if (info_[i].top && info_[i].owner == owner) stop({i, pool_.generation(i)});
     }
 }
 
@@ -111,7 +110,8 @@ bool SequenceScheduler::isRunning(SequenceId id) const {
 bool SequenceScheduler::isRunningNamed(SlotId owner, std::string_view name) const {
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
-        if (s.top && !s.stopRequested() && info_[i].owner == owner && info_[i].name == name) {
+        if (info_[i].top && !s.stopRequested() && info_[i].owner == owner &&
+            info_[i].name == name) {
             return true;
         }
     }
@@ -122,7 +122,7 @@ std::size_t SequenceScheduler::countFor(SlotId owner) const {
     std::size_t n = 0;
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
-        if (s.top && !s.stopRequested() && info_[i].owner == owner) ++n;
+        if (info_[i].top && !s.stopRequested() && info_[i].owner == owner) ++n;
     }
     return n;
 }
@@ -157,8 +157,9 @@ void SequencePromise::ranToEnd() noexcept {
     const SequenceId id{index, pool_.generation(index)};
     Slot* s = &slots_[index];
     s->wait.state &= ~Running;  // it suspended without parking, or it ends here
-    if (s->top.done()) {
-        if (auto ex = s->top.promise().exception) {
+    const auto top = info_[index].top;
+    if (top.done()) {
+        if (auto ex = top.promise().exception) {
             std::string what = "unknown exception";
             try {
                 std::rethrow_exception(ex);

@@ -51,8 +51,10 @@ public:
     std::function<void(SlotId, const std::string&, const std::string&)> onError;
 
 private:
-    // Only the by-owner and by-name queries look here; same index as slots_.
+    // Same index as slots_; read when a run starts or ends and by the by-owner and by-name
+    // queries. A free slot has a null `top`.
     struct SlotInfo {
+        std::coroutine_handle<SequencePromise> top;
         SlotId owner;
         std::string name;
     };
