@@ -215,6 +215,8 @@ protected:
     friend struct SequencePromise;
 };
 
+// No test for a missing scheduler here: a frame runs only once one has set it (start() sets the
+// top frame's, an awaited sequence takes its parent's), and this is the hottest park.
 inline void NextFrame::await_suspend(std::coroutine_handle<SequencePromise> h) {
-    if (auto* s = h.promise().scheduler) s->parkNextFrame(h);
+    h.promise().scheduler->parkNextFrame(h);
 }
