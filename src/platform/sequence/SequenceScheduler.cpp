@@ -139,8 +139,9 @@ void SequenceScheduler::resume(SequenceId id, std::uint32_t token) {
     s.current.resume();
     // The park cleared Running. A running slot is never freed (stop() only flags it), but the
     // run may have grown slots_.
-    if (slots_[p.index].wait.state != 0) [[unlikely]]
-        finish(p.index);
+    const Slot& after = slots_[p.index];
+    if (after.wait.state != 0) [[unlikely]]
+        finish(std::uint32_t(&after - slots_.data()));  // from the slot: no index kept meanwhile
 }
 
 void SequenceScheduler::resumeAll(const Parked* first, const Parked* last) {
