@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 using Outcome = RunOutcome;
 
+// These runs look at the play scene from the first frame, so they skip the intro.
 Outcome run(std::vector<std::string> args, const fs::path& cwd) {
+    args.push_back("--skip-intro");
     return runBramblecove(std::move(args), cwd);
 }
 
@@ -122,8 +124,8 @@ TEST_F(RunTest, SigintAndSigtermEndTheRunAfterAFrameWithItsOutputs) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.headless ? "headless " : "window ") << c.signal);
         fs::remove(dir_ / "s.json");
-        std::vector<std::string> args = {"--seconds", "3600",       "--dump-scene",
-                                         "s.json",    "--data-dir", "data"};
+        std::vector<std::string> args = {"--seconds",  "3600", "--dump-scene", "s.json",
+                                         "--data-dir", "data", "--skip-intro"};
         if (c.headless) args.insert(args.begin(), "--headless");
         const pid_t pid = startBramblecove(args, dir_);
         ASSERT_GT(pid, 0);
@@ -155,7 +157,7 @@ TEST_F(RunTest, TheDocumentedExampleRunsSucceed) {
             // what it has scheduled): their arguments are what is documented.
             if (!has(args, "--headless")) args.insert(args.begin(), "--headless");
             if (!has(args, "--data-dir")) args.insert(args.end(), {"--data-dir", "data"});
-            const Outcome r = run(args, dir_);
+            const Outcome r = runBramblecove(args, dir_);
             EXPECT_EQ(r.exitCode, 0) << r.err;
         }
     }
