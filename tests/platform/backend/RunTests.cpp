@@ -75,6 +75,21 @@ TEST_F(RunTest, HeadlessRunWritesTheScreenshotAndTheSceneDump) {
     EXPECT_TRUE(dump["objects"][0].contains("components"));
 }
 
+TEST_F(RunTest, TheGameStartsAtTheSplashUnlessTheIntroIsSkipped) {
+    for (const auto& [skip, first] :
+         {std::pair<bool, const char*>{false, "Splash"}, {true, "Game"}}) {
+        SCOPED_TRACE(first);
+        std::vector<std::string> args{"--headless", "--frames", "1", "--dump-scene", "s.json"};
+        if (skip) args.push_back("--skip-intro");
+        ASSERT_EQ(runBramblecove(args, dir_).exitCode, 0);
+        std::ifstream json(dir_ / "s.json");
+        const auto dump = nlohmann::json::parse(json);
+        bool found = false;
+        for (const auto& o : dump.at("objects")) found |= o["path"] == first;
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(RunTest, ATapThatGoesDownWhileThePlaySceneStartsOpensTheHub) {
     const auto dumped = [&] {
         std::ifstream json(dir_ / "s.json");
