@@ -16,7 +16,8 @@
 #include <array>
 
 namespace {
-// Layout: the title in the upper middle, the dots below it, all inside the 21:9 band.
+// Layout: the title in the upper middle, the dots (or the "Loading" text) below it, all inside
+// the 21:9 band.
 const Vec3 kTitle{0.f, 1.8f, 0.f};
 constexpr int kTitleFontSize = 160;
 constexpr float kTitleIn = 0.8f;
@@ -31,7 +32,11 @@ constexpr float kShowLoadingAt = 4.f;
 const Color kNight = Color::rgba8(49, 77, 121);
 const Color kPaper = Color::rgba8(250, 243, 226);
 constexpr float kLoadingFontSize = 72.f;
+const Vec2 kLoadingAt{0.f, -60.f};
 const Vec2 kLoadingSize{600.f, 120.f};
+constexpr float kNameFontSize = 96.f;
+const Vec2 kNameAt{0.f, 120.f};
+const Vec2 kNameSize{900.f, 140.f};
 
 // The splash animation: the title grows in, the dots appear later and pulse one after another.
 void animateSplash(Object& title, Object& dots, Ref<Intro> intro) {
@@ -76,7 +81,9 @@ void buildSplashScene(Scene&) {
 void buildLoadingScene(Scene&, int playScene) {
     buildMainCamera(kPaper);
     Canvas* canvas = kit::uiCanvas("LoadingCanvas", nullptr, 0);
-    UIText* text = kit::uiText("LoadingText", &canvas->object(), {0.f, 0.f}, kLoadingSize,
+    kit::uiText("Name", &canvas->object(), kNameAt, kNameSize, kNameFontSize, "Bramblecove")
+        ->setColor(kTitleColor);
+    UIText* text = kit::uiText("LoadingText", &canvas->object(), kLoadingAt, kLoadingSize,
                                kLoadingFontSize, "");
     text->setColor(Color(0.f, 0.f, 0.f, 0.f));
 
