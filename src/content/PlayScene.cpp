@@ -6,6 +6,7 @@
 #include "camera/ViewAnchor.h"
 #include "content/MainCamera.h"
 #include "content/Panels.h"
+#include "games/drawing/DrawingScreen.h"
 #include "games/hamster/HamsterScreen.h"
 #include "games/hub/HubPlaceholder.h"
 #include "games/insects/InsectsScreen.h"
@@ -31,7 +32,6 @@ constexpr int kExitButtonOrder = 10;
 constexpr float kMusicVolume = 0.6f;
 const Color kBarColor = Color::rgba8(49, 77, 121);
 
-Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
 Object* toolbox(ScreenContext& c) { return buildPlaceholderScreen(c, "Toolbox"); }
 Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
 
@@ -85,7 +85,7 @@ const std::array<ScreenEntry, 8> kScreens{{
     {"Hamster", "art/hub/icon-hamster", &buildHamsterScreen},
     {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
-    {"Drawing", "art/hub/icon-drawing", &drawing},
+    {"Drawing", "art/hub/icon-drawing", &buildDrawingScreen},
     {"Toolbox", "art/hub/icon-toolbox", &toolbox},
     {"Telescope", "art/hub/icon-telescope", &telescope},
 }};
