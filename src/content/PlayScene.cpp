@@ -3,9 +3,8 @@
 #include "app/Game.h"
 #include "app/MainModel.h"
 #include "audio/MusicManager.h"
-#include "camera/AspectLimit.h"
-#include "camera/ScaleWidthCamera.h"
 #include "camera/ViewAnchor.h"
+#include "content/MainCamera.h"
 #include "content/Panels.h"
 #include "games/drawing/DrawingScreen.h"
 #include "games/hamster/HamsterScreen.h"
@@ -20,11 +19,9 @@
 #include "input/TouchHandlerExtended.h"
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
-#include "kit/View.h"
 #include "localisation/MultilanguageSounds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/UIText.h"
 
 namespace {
@@ -34,7 +31,6 @@ namespace {
 const Vec2 kExitButtonInset{1.1f, 1.1f};
 constexpr int kExitButtonOrder = 10;
 constexpr float kMusicVolume = 0.6f;
-constexpr float kCameraSize = 5.f;
 const Color kBarColor = Color::rgba8(49, 77, 121);
 
 Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
@@ -95,15 +91,7 @@ const std::array<ScreenEntry, 8> kScreens{{
 }};
 
 void buildPlayScene(Scene&, const PlaySceneOptions& options) {
-    Object* cameraObject = Object::create("Main Camera");
-    cameraObject->setTag("MainCamera");
-    cameraObject->transform().setPosition({0, 0, -10});
-    cameraObject->addComponent<Camera>()->setOrthographicSize(kCameraSize);
-    auto* fitter = cameraObject->addComponent<ScaleWidthCamera>();
-    fitter->targetWidth = int(kit::view::kWidth * fitter->pixelsToUnits);
-    auto* limit = cameraObject->addComponent<AspectLimit>();
-    limit->maxAspect = kit::view::kMaxAspect;
-    limit->barColor = kBarColor;
+    buildMainCamera(kBarColor);
 
     TouchHandlerExtended::Init();
 
