@@ -10,11 +10,15 @@
 #include "games/placeholder/PlaceholderScreen.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerExtended.h"
+#include "kit/AssetCache.h"
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Platform.h"
+#include "platform/services/Settings.h"
 
 namespace {
 
@@ -23,6 +27,7 @@ const Vec3 kExitButton{-7.9f, 4.0f, 0.f};
 constexpr int kExitButtonOrder = 10;
 constexpr float kMusicVolume = 0.6f;
 constexpr float kCameraSize = 5.f;
+constexpr int kArtworkAcross = 1800;  // artwork pixels the camera keeps across the screen
 
 Object* hamster(ScreenContext& c) { return buildPlaceholderScreen(c, "Hamster"); }
 Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
@@ -87,7 +92,13 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     cameraObject->setTag("MainCamera");
     cameraObject->transform().setPosition({0, 0, -10});
     cameraObject->addComponent<Camera>()->setOrthographicSize(kCameraSize);
-    cameraObject->addComponent<ScaleWidthCamera>()->targetWidth = 1800;
+    cameraObject->addComponent<ScaleWidthCamera>()->targetWidth = kArtworkAcross;
+
+    kit::AssetCache& assets = kit::AssetCache::get();
+    assets.reset();
+    const float unitsAcross = float(kArtworkAcross) / float(kit::AssetCache::kPlainDensity);
+    assets.setDensity(kit::AssetCache::pickDensity(Engine::current().screenSize().x, unitsAcross));
+    assets.setBudget(std::size_t(Platform::get().settings().assetCacheBudgetMb * 1024.0 * 1024.0));
 
     TouchHandlerExtended::Init();
 
@@ -101,7 +112,15 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     Ref<Game> gameRef(game);
     ScreenContext context{*host, *game, kScreens,
                           [gameRef](Object& screen) { return makeExitButton(screen, gameRef); }};
-    for (const ScreenEntry& entry : kScreens) entry.build(context);
+    for (std::size_t i = 0; i < kScreens.size(); ++i) {
+        auto recording = assets.record(int(i));
+        kScreens[i].build(context);
+    }
+    game->onScreenChange = [&assets](int from, int to) {
+        assets.acquire(to);  // before the release, so shared art stays loaded
+        if (from >= 0) assets.release(from);
+    };
+    assets.prefetch(1);  // the hub, while the opening shows
     host->setActive(true);
 
     if (options.screen >= 0)

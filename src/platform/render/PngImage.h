@@ -23,5 +23,8 @@ struct PngImage {
     bool ok() const { return error.empty(); }
 
     static bool isPng(std::span<const std::uint8_t> bytes);
+    /// The size from a PNG's header (its first 24 bytes are enough), without decoding; false
+    /// when the bytes do not start a PNG.
+    static bool readSize(std::span<const std::uint8_t> head, int& width, int& height);
     static PngImage decode(std::span<const std::uint8_t> bytes);
 };

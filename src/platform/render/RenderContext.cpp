@@ -109,7 +109,12 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
         }
         const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
         ++drawCalls_;
-        if (std::fabs(angle) < 1e-3f && !flipV && !flipH) {
+        const bool upright = std::fabs(angle) < 1e-3f && !flipV && !flipH;
+        // Opaque art is copied as it is unless it fades or a turn leaves uncovered corners.
+        SDL_SetTextureBlendMode(tex, texture.isOpaque() && upright && color.a8() == 255
+                                         ? SDL_BLENDMODE_NONE
+                                         : SDL_BLENDMODE_BLEND);
+        if (upright) {
             SDL_RenderCopyF(r, tex, &src, &dst);
         } else {
             const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
@@ -129,6 +134,7 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
                                   {{lo.x, hi.y}, color, {u0, v1}}};
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_Vertex out[4];
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = m.apply(quad[i].position);
@@ -147,6 +153,7 @@ void RenderContext::drawGeometry(std::span<const RenderVertex> vertices,
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
     const Affine m = toPixels(world);
     auto& out = vertexScratch();

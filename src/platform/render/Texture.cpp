@@ -101,10 +101,13 @@ SDL_RWops* vectorWriter(std::vector<std::uint8_t>& out) {
 }  // namespace
 
 Texture::Texture(int width, int height, Format format)
-    : surface_(newSurface(width, height)),
-      width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      format_(format) {
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format) {
+    ensurePixels();
+}
+
+void Texture::ensurePixels() {
+    if (surface_) return;
+    surface_ = newSurface(width_, height_);
     SDL_FillRect(surface_, nullptr, 0);
     if (format_ == Format::RGB24) {
         for (int y = 0; y < height_; ++y) {
@@ -157,6 +160,39 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::span<co
     return t;
 }
 
+std::shared_ptr<Texture> Texture::unloaded(int width, int height) {
+    auto t = create(0, 0);
+    SDL_FreeSurface(t->surface_);
+    t->surface_ = nullptr;
+    t->width_ = std::max(width, 0);
+    t->height_ = std::max(height, 0);
+    return t;
+}
+
+void Texture::fill(int width, int height, std::vector<std::uint8_t>&& rgbaTopDown, bool opaque) {
+    if (rgbaTopDown.size() != std::size_t(std::max(width, 0)) * std::max(height, 0) * 4) {
+        Log::error("texture: {} bytes given for {}x{}", rgbaTopDown.size(), width, height);
+        return;
+    }
+    dropGpuCopies();
+    SDL_FreeSurface(surface_);
+    surface_ = newSurface(width, height);
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(row(surface_, y), rgbaTopDown.data() + y * rowBytes, rowBytes);
+    rgbaTopDown = {};
+    width_ = width;
+    height_ = height;
+    format_ = opaque ? Format::RGB24 : Format::RGBA32;
+    markChanged();
+}
+
+void Texture::unload() {
+    dropGpuCopies();
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
 void Texture::setFilter(Filter f) {
     if (filter_ == f) return;
     filter_ = f;
@@ -167,13 +203,14 @@ void Texture::setFilter(Filter f) {
 }
 
 Color32 Texture::getPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     const std::uint8_t* p = row(surface_, height_ - 1 - y) + x * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture::setPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    ensurePixels();
     std::uint8_t* p = row(surface_, height_ - 1 - y) + x * 4;
     p[0] = c.r;
     p[1] = c.g;
@@ -197,6 +234,7 @@ Color Texture::getPixelBilinear(float u, float v) const {
 
 std::vector<Color32> Texture::getPixels() const {
     std::vector<Color32> out(std::size_t(width_) * height_);
+    if (!surface_) return out;
     for (int y = 0; y < height_; ++y) {
         std::memcpy(out.data() + std::size_t(y) * width_, row(surface_, height_ - 1 - y),
                     std::size_t(width_) * 4);
@@ -206,6 +244,7 @@ std::vector<Color32> Texture::getPixels() const {
 
 bool Texture::setPixels(std::span<const Color32> pixels) {
     if (pixels.size() != std::size_t(width_) * height_) return false;
+    ensurePixels();
     for (int y = 0; y < height_; ++y) {
         std::uint8_t* dst = row(surface_, height_ - 1 - y);
         std::memcpy(dst, pixels.data() + std::size_t(y) * width_, std::size_t(width_) * 4);
@@ -261,6 +300,7 @@ bool Texture::readPixels(const Rect& screenRect, int destX, int destY) {
     std::vector<Color32> px;
     if (!rs->readPixels(screenRect, px)) return false;
     const int w = std::max(0, int(screenRect.width)), h = std::max(0, int(screenRect.height));
+    ensurePixels();
     for (int y = 0; y < h; ++y) {
         const int ty = destY + y;
         if (ty < 0 || ty >= height_) continue;
@@ -281,6 +321,10 @@ bool Texture::readPixels(const Rect& screenRect, int destX, int destY) {
 
 std::vector<std::uint8_t> Texture::encodeToPNG() const {
     std::vector<std::uint8_t> out;
+    if (!surface_) {
+        Log::error("PNG encoding: the texture's pixels are not loaded");
+        return out;
+    }
     SDL_Surface* src = surface_;
     SDL_Surface* converted = nullptr;
     if (format_ == Format::RGB24) {
@@ -314,23 +358,27 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target) {
     auto it = std::find_if(gpu_.begin(), gpu_.end(),
                            [&](const GpuCopy& g) { return g.target == &target; });
     if (it == gpu_.end()) {
-        if (width_ == 0 || height_ == 0) return nullptr;
+        if (width_ == 0 || height_ == 0 || !surface_) return nullptr;
         SDL_Texture* t = SDL_CreateTexture(target.sdl(), SDL_PIXELFORMAT_RGBA32,
                                            SDL_TEXTUREACCESS_STATIC, width_, height_);
         if (!t) {
             Log::error("cannot create a {}x{} texture: {}", width_, height_, SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(t, isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(
             t, filter_ == Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         gpu_.push_back({&target, t, 0});
         target.track(this);
         it = gpu_.end() - 1;
     }
-    if (it->version != version_) {
+    if (it->version != version_ && surface_) {
         SDL_UpdateTexture(it->texture, nullptr, surface_->pixels, surface_->pitch);
         it->version = version_;
+        if (static_) {
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+        }
     }
     return it->texture;
 }
