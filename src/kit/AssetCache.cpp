@@ -166,7 +166,8 @@ void AssetCache::take(Entry& e) {
         Log::error("cannot decode image '{}': {}", e.file, image.error);
         return;
     }
-    e.texture->fill(image.width, image.height, std::move(image.rgba), batch->opaque[e.slot]);
+    e.texture->fill(image.width, image.height, std::move(image.rgba),
+                    batch->opaque[e.slot] && !plain_);
 }
 
 void AssetCache::prefetch(int screen) {
