@@ -6,6 +6,8 @@
 #include "platform/services/Platform.h"
 #include "platform/services/Resources.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <fstream>
@@ -67,7 +69,13 @@ struct AssetCache::Batch {
 };
 
 AssetCache& AssetCache::get() {
-    static AssetCache cache;
+    static AssetCache cache = [] {
+        // Decoded art is large and comes and goes with the screens: a fixed threshold keeps
+        // malloc from raising it after the first free, so these buffers always come from (and go
+        // back to) the system instead of staying in a heap.
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        return AssetCache();
+    }();
     return cache;
 }
 
@@ -215,12 +223,16 @@ void AssetCache::trim() {
     }
     std::sort(idle.begin(), idle.end(),
               [](const Entry* a, const Entry* b) { return a->releasedAt < b->releasedAt; });
+    bool unloaded = false;
     for (Entry* e : idle) {
         if (bytes <= budget_) break;
         bytes -= bytesOf(*e->texture);
         e->pending.reset();
         e->texture->unload();
+        unloaded = true;
     }
+    // The decoders' threads leave freed memory in malloc's arenas; give it back to the system.
+    if (unloaded) malloc_trim(0);
 }
 
 bool AssetCache::isLoaded(const std::string& path) const {

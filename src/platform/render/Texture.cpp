@@ -122,7 +122,12 @@ Texture::Texture(SDL_Surface* rgba, Format format)
 
 Texture::~Texture() {
     dropGpuCopies();
+    freePixels();
+}
+
+void Texture::freePixels() {
     SDL_FreeSurface(surface_);
+    surface_ = nullptr;
 }
 
 std::shared_ptr<Texture> Texture::create(int width, int height, Format format) {
@@ -162,8 +167,7 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::span<co
 
 std::shared_ptr<Texture> Texture::unloaded(int width, int height) {
     auto t = create(0, 0);
-    SDL_FreeSurface(t->surface_);
-    t->surface_ = nullptr;
+    t->freePixels();
     t->width_ = std::max(width, 0);
     t->height_ = std::max(height, 0);
     return t;
@@ -175,7 +179,7 @@ void Texture::fill(int width, int height, std::vector<std::uint8_t>&& rgbaTopDow
         return;
     }
     dropGpuCopies();
-    SDL_FreeSurface(surface_);
+    freePixels();
     surface_ = newSurface(width, height);
     const std::size_t rowBytes = std::size_t(width) * 4;
     for (int y = 0; y < height; ++y)
@@ -189,8 +193,7 @@ void Texture::fill(int width, int height, std::vector<std::uint8_t>&& rgbaTopDow
 
 void Texture::unload() {
     dropGpuCopies();
-    SDL_FreeSurface(surface_);
-    surface_ = nullptr;
+    freePixels();
 }
 
 void Texture::setFilter(Filter f) {
@@ -282,7 +285,7 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes) {
         return false;
     }
     format_ = alpha ? Format::RGBA32 : Format::RGB24;
-    SDL_FreeSurface(surface_);
+    freePixels();
     surface_ = s;
     width_ = s->w;
     height_ = s->h;
@@ -375,10 +378,7 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target) {
     if (it->version != version_ && surface_) {
         SDL_UpdateTexture(it->texture, nullptr, surface_->pixels, surface_->pitch);
         it->version = version_;
-        if (static_) {
-            SDL_FreeSurface(surface_);
-            surface_ = nullptr;
-        }
+        if (static_) freePixels();
     }
     return it->texture;
 }

@@ -107,6 +107,7 @@ private:
     explicit Texture(SDL_Surface* rgba, Format format);
     void dropGpuCopies();
     void ensurePixels();
+    void freePixels();
     struct GpuCopy {
         RenderTarget* target;
         SDL_Texture* texture;
