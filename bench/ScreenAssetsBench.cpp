@@ -114,7 +114,8 @@ double median(std::vector<double> v) {
 void BM_Walk(benchmark::State& state, int mode, Vec2i size) {
     std::vector<double> start, peak, hub;
     for (auto _ : state) {
-        const std::string cmd = "/proc/self/exe --walk " + std::string(kModes[mode]) + " " +
+        const std::string cmd = std::filesystem::read_symlink("/proc/self/exe").string() +
+                                " --walk " + std::string(kModes[mode]) + " " +
                                 std::to_string(size.x) + " " + std::to_string(size.y) +
                                 " 2>/dev/null";
         FILE* child = popen(cmd.c_str(), "r");

@@ -69,13 +69,7 @@ struct AssetCache::Batch {
 };
 
 AssetCache& AssetCache::get() {
-    static AssetCache cache = [] {
-        // Decoded art is large and comes and goes with the screens: a fixed threshold keeps
-        // malloc from raising it after the first free, so these buffers always come from (and go
-        // back to) the system instead of staying in a heap.
-        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-        return AssetCache();
-    }();
+    static AssetCache cache;
     return cache;
 }
 

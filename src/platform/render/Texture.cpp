@@ -362,7 +362,7 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target) {
                            [&](const GpuCopy& g) { return g.target == &target; });
     if (it == gpu_.end()) {
         if (width_ == 0 || height_ == 0 || !surface_) return nullptr;
-        SDL_Texture* t = SDL_CreateTexture(target.sdl(), SDL_PIXELFORMAT_RGBA32,
+        SDL_Texture* t = SDL_CreateTexture(target.sdl(), target.textureFormat(),
                                            SDL_TEXTUREACCESS_STATIC, width_, height_);
         if (!t) {
             Log::error("cannot create a {}x{} texture: {}", width_, height_, SDL_GetError());
@@ -376,7 +376,16 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target) {
         it = gpu_.end() - 1;
     }
     if (it->version != version_ && surface_) {
-        SDL_UpdateTexture(it->texture, nullptr, surface_->pixels, surface_->pitch);
+        std::uint32_t format = 0;
+        SDL_QueryTexture(it->texture, &format, nullptr, nullptr, nullptr);
+        if (format == SDL_PIXELFORMAT_RGBA32) {
+            SDL_UpdateTexture(it->texture, nullptr, surface_->pixels, surface_->pitch);
+        } else {
+            std::vector<std::uint8_t> converted(std::size_t(width_) * height_ * 4);
+            SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGBA32, surface_->pixels,
+                              surface_->pitch, format, converted.data(), width_ * 4);
+            SDL_UpdateTexture(it->texture, nullptr, converted.data(), width_ * 4);
+        }
         it->version = version_;
         if (static_) freePixels();
     }
