@@ -80,21 +80,28 @@ void RenderContext::drawTexture(Texture& texture, const Rect& region, Vec2 size,
 void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Vec2 pivot,
                              const Affine& m, const Color& color) {
     if (color.a <= 0.f) return;
-    SDL_Texture* tex = texture.gpuTexture(*target_);
-    if (!tex) return;
-    SDL_Renderer* r = target_->sdl();
-    SDL_SetTextureColorMod(tex, color.r8(), color.g8(), color.b8());
-    SDL_SetTextureAlphaMod(tex, color.a8());
-
     // u: the image's x axis in pixels; v: its row direction (downwards in the image).
     const Vec2 u = m.a * size.x;
     const Vec2 v = -m.b * size.y;
     const float w = glm::length(u), h = glm::length(v);
     if (w < 1e-4f || h < 1e-4f) return;
+    const bool whole = region.x == 0 && region.y == 0 && region.width == texture.width() &&
+                       region.height == texture.height();
+    SDL_Texture* tex = texture.gpuTexture(
+        *target_, whole ? Vec2i(int(std::lround(w)), int(std::lround(h))) : Vec2i(0, 0));
+    if (!tex) return;
+    SDL_Renderer* r = target_->sdl();
+    SDL_SetTextureColorMod(tex, color.r8(), color.g8(), color.b8());
+    SDL_SetTextureAlphaMod(tex, color.a8());
+
+    int copyW = 0, copyH = 0;  // the GPU copy may be made at the size it is shown
+    SDL_QueryTexture(tex, nullptr, nullptr, &copyW, &copyH);
+    const float kx = float(copyW) / float(texture.width());
+    const float ky = float(copyH) / float(texture.height());
     const Vec2 centre = m.apply(Vec2((0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y));
-    const SDL_Rect src{int(std::lround(region.x)),
-                       int(std::lround(texture.height() - region.y - region.height)),
-                       int(std::lround(region.width)), int(std::lround(region.height))};
+    const SDL_Rect src{int(std::lround(region.x * kx)),
+                       int(std::lround((texture.height() - region.y - region.height) * ky)),
+                       int(std::lround(region.width * kx)), int(std::lround(region.height * ky))};
 
     if (std::fabs(glm::dot(u, v)) <= 1e-3f * w * h) {
         // A rotated, scaled, maybe mirrored rectangle: SDL's copies can draw it.

@@ -357,15 +357,20 @@ bool Texture::savePNG(const std::string& path) const {
     return ok;
 }
 
-SDL_Texture* Texture::gpuTexture(RenderTarget& target) {
+SDL_Texture* Texture::gpuTexture(RenderTarget& target, Vec2i shownSize) {
     auto it = std::find_if(gpu_.begin(), gpu_.end(),
                            [&](const GpuCopy& g) { return g.target == &target; });
     if (it == gpu_.end()) {
         if (width_ == 0 || height_ == 0 || !surface_) return nullptr;
+        Vec2i copy = size();
+        if (static_ && isOpaque() && shownSize.x > 0 && shownSize.y > 0 &&
+            shownSize.x <= 2 * width_ && shownSize.y <= 2 * height_ &&
+            (std::abs(shownSize.x - width_) > 1 || std::abs(shownSize.y - height_) > 1))
+            copy = shownSize;
         SDL_Texture* t = SDL_CreateTexture(target.sdl(), target.textureFormat(),
-                                           SDL_TEXTUREACCESS_STATIC, width_, height_);
+                                           SDL_TEXTUREACCESS_STATIC, copy.x, copy.y);
         if (!t) {
-            Log::error("cannot create a {}x{} texture: {}", width_, height_, SDL_GetError());
+            Log::error("cannot create a {}x{} texture: {}", copy.x, copy.y, SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureBlendMode(t, isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -376,20 +381,36 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target) {
         it = gpu_.end() - 1;
     }
     if (it->version != version_ && surface_) {
-        std::uint32_t format = 0;
-        SDL_QueryTexture(it->texture, &format, nullptr, nullptr, nullptr);
-        if (format == SDL_PIXELFORMAT_RGBA32) {
-            SDL_UpdateTexture(it->texture, nullptr, surface_->pixels, surface_->pitch);
-        } else {
-            std::vector<std::uint8_t> converted(std::size_t(width_) * height_ * 4);
-            SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGBA32, surface_->pixels,
-                              surface_->pitch, format, converted.data(), width_ * 4);
-            SDL_UpdateTexture(it->texture, nullptr, converted.data(), width_ * 4);
-        }
+        upload(it->texture);
         it->version = version_;
         if (static_) freePixels();
     }
     return it->texture;
+}
+
+void Texture::upload(SDL_Texture* texture) const {
+    std::uint32_t format = 0;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, &format, nullptr, &w, &h);
+    SDL_Surface* src = surface_;
+    SDL_Surface* scaled = nullptr;
+    if (w != width_ || h != height_) {
+        scaled = newSurface(w, h);
+        if (SDL_SoftStretchLinear(surface_, nullptr, scaled, nullptr) == 0)
+            src = scaled;
+        else
+            Log::error("cannot scale a {}x{} texture to {}x{}: {}", width_, height_, w, h,
+                       SDL_GetError());
+    }
+    if (src->w == w && format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(texture, nullptr, src->pixels, src->pitch);
+    } else if (src->w == w) {
+        std::vector<std::uint8_t> converted(std::size_t(w) * h * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, src->pixels, src->pitch, format,
+                          converted.data(), w * 4);
+        SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
+    }
+    SDL_FreeSurface(scaled);
 }
 
 void Texture::forgetTarget(const RenderTarget* target) {

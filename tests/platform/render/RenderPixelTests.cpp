@@ -224,3 +224,19 @@ TEST_F(RenderPixelTest, StaticTextureDropsItsPixelsOnceDrawnAndUnloadedDrawsNoth
     EXPECT_EQ(t->size(), Vec2i(10, 10));
     expectColor(*frame(), 32, 24, kBlue);
 }
+
+TEST_F(RenderPixelTest, StaticOpaqueArtIsScaledOnceToTheSizeItIsShown) {
+    auto t = Texture::create(40, 20, Texture::Format::RGB24);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) t->setPixel(x, y, x < 20 ? kRed : kGreen);
+    t->setStatic(true);
+    addSprite(Sprite::create(t, Vec2(0.5f), 20.f), {0, 0, 0});  // shown 20 x 10 pixels
+    auto shot = frame();
+    int w = 0, h = 0;
+    SDL_QueryTexture(t->gpuTexture(render_->target()), nullptr, nullptr, &w, &h);
+    EXPECT_EQ(Vec2i(w, h), Vec2i(20, 10));
+    expectColor(*shot, 24, 24, kRed);
+    expectColor(*shot, 39, 24, kGreen);
+    expectColor(*shot, 21, 24, kBlue);
+    expectColor(*shot, 43, 24, kBlue);
+}
