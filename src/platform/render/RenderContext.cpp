@@ -114,9 +114,14 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
             flipV = !flipV;
             flipH = true;
         }
-        const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+        SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
         ++drawCalls_;
         const bool upright = std::fabs(angle) < 1e-3f && !flipV && !flipH;
+        // Within a pixel of its size: drawn on whole pixels, so the renderer copies rather than
+        // scales it.
+        if (upright && std::fabs(w - float(src.w)) <= 1.f && std::fabs(h - float(src.h)) <= 1.f)
+            dst = {std::round(centre.x - src.w * 0.5f), std::round(centre.y - src.h * 0.5f),
+                   float(src.w), float(src.h)};
         // Opaque art is copied as it is unless it fades or a turn leaves uncovered corners.
         SDL_SetTextureBlendMode(tex, texture.isOpaque() && upright && color.a8() == 255
                                          ? SDL_BLENDMODE_NONE

@@ -383,34 +383,46 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target, Vec2i shownSize) {
     if (it->version != version_ && surface_) {
         upload(it->texture);
         it->version = version_;
-        if (static_) freePixels();
     }
     return it->texture;
 }
 
-void Texture::upload(SDL_Texture* texture) const {
+void Texture::upload(SDL_Texture* texture) {
     std::uint32_t format = 0;
     int w = 0, h = 0;
     SDL_QueryTexture(texture, &format, nullptr, &w, &h);
+    // A static texture's pixels go as soon as they are no longer needed, and what is left is
+    // reordered in place: only one image's worth of extra memory at a time.
     SDL_Surface* src = surface_;
     SDL_Surface* scaled = nullptr;
     if (w != width_ || h != height_) {
         scaled = newSurface(w, h);
-        if (SDL_SoftStretchLinear(surface_, nullptr, scaled, nullptr) == 0)
-            src = scaled;
-        else
+        if (SDL_SoftStretchLinear(surface_, nullptr, scaled, nullptr) != 0) {
             Log::error("cannot scale a {}x{} texture to {}x{}: {}", width_, height_, w, h,
                        SDL_GetError());
+            SDL_FreeSurface(scaled);
+            return;
+        }
+        src = scaled;
+        if (static_) freePixels();
     }
-    if (src->w == w && format == SDL_PIXELFORMAT_RGBA32) {
+    const bool scratch = scaled || static_;
+    if (format == SDL_PIXELFORMAT_RGBA32) {
         SDL_UpdateTexture(texture, nullptr, src->pixels, src->pitch);
-    } else if (src->w == w) {
+    } else if (format == SDL_PIXELFORMAT_BGRA32 && scratch) {
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* p = row(src, y);
+            for (int x = 0; x < w; ++x) std::swap(p[x * 4], p[x * 4 + 2]);
+        }
+        SDL_UpdateTexture(texture, nullptr, src->pixels, src->pitch);
+    } else {
         std::vector<std::uint8_t> converted(std::size_t(w) * h * 4);
         SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, src->pixels, src->pitch, format,
                           converted.data(), w * 4);
         SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
     }
     SDL_FreeSurface(scaled);
+    if (static_) freePixels();
 }
 
 void Texture::forgetTarget(const RenderTarget* target) {

@@ -110,7 +110,7 @@ private:
     void dropGpuCopies();
     void ensurePixels();
     void freePixels();
-    void upload(SDL_Texture* texture) const;
+    void upload(SDL_Texture* texture);
     struct GpuCopy {
         RenderTarget* target;
         SDL_Texture* texture;
