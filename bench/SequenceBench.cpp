@@ -73,7 +73,7 @@ Sequence sleeper() {
     for (;;) co_await waitSeconds(kFarAway);
 }
 
-// An engine (the awaitables park through Engine::current()) driven one sequence phase at a time.
+// An engine driven one sequence phase at a time.
 struct Rig {
     Rig() : engine(config()) {}
     static Engine::Config config() {
@@ -86,8 +86,8 @@ struct Rig {
     void sequencePhase() {
         Clock& c = engine.clock();
         c.advance(kDt);
-        engine.sequences().beginFrame(c.frameCount);
-        engine.sequences().resumeDue(c.time, c.unscaledTime, c.frameCount);
+        engine.sequences().beginFrame(c.frameCount, c.time, c.unscaledTime);
+        engine.sequences().resumeDue();
     }
     Engine engine;
     std::uint64_t resumes = 0;

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         Runtime runtime(std::move(*parsed.options));
         Engine& engine = runtime.engine();
         engine.addSystem(std::make_unique<ColliderPointer>());
-        GameData::applySettings(Platform::get().settings());
+        GameData::applySettings(Platform::current().settings());
 
         engine.scenes().registerScene(kPlayScene, "Play",
                                       [play](Scene& scene) { buildPlayScene(scene, play); });

@@ -138,7 +138,7 @@ void Tools::PrintIntArray(const std::vector<int>& n) {
 }
 
 bool Tools::checkPackageAppIsPresent(std::string_view package) {
-    auto activity = Platform::get().android().currentActivity();
+    auto activity = Platform::current().android().currentActivity();
     for (const AndroidPackageInfo& info : activity->getPackageManager().getInstalledPackages(0)) {
         if (info.packageName == package) return true;
     }
@@ -149,8 +149,9 @@ bool Tools::internetNetworkAvailable() {
     constexpr std::size_t kBuffer = 80;
     std::string text;
     try {
-        const Settings& settings = Platform::get().settings();
-        const HttpResponse response = Platform::get().http().probe(settings.probeAddress, kBuffer);
+        const Settings& settings = Platform::current().settings();
+        const HttpResponse response =
+            Platform::current().http().probe(settings.probeAddress, kBuffer);
         if (response.error.empty() && response.status >= 200 && response.status <= 298) {
             // The whole buffer counts, unfilled entries too (they hold '\0').
             text = response.text().substr(0, kBuffer);

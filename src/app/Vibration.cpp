@@ -11,7 +11,7 @@ std::shared_ptr<AndroidVibrator> Vibration::vibrator;
 
 void Vibration::setUp() {
     if (vibrator) return;
-    currentActivity = Platform::get().android().currentActivity();
+    currentActivity = Platform::current().android().currentActivity();
     vibrator = currentActivity->getSystemService("vibrator");
 }
 

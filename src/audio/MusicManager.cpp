@@ -29,7 +29,7 @@ void MusicManager::awake() {
     sound->setLoop(true);
     if (sound->playOnAwake() && !sound->isPlaying()) sound->play();
     volume = sound->volume();
-    sound->setEnabled(Platform::get().store().getInt(CONFIG_KEY, 1) == 1);
+    sound->setEnabled(Platform::current().store().getInt(CONFIG_KEY, 1) == 1);
 }
 
 void MusicManager::Play(float fadeDuration) {
@@ -103,7 +103,7 @@ void MusicManager::mute(bool active) {
 }
 
 void MusicManager::enabled(bool isEnabled) {
-    Platform::get().store().setInt(CONFIG_KEY, isEnabled ? 1 : 0);
+    Platform::current().store().setInt(CONFIG_KEY, isEnabled ? 1 : 0);
     if (!sound) return;
     sound->setEnabled(isEnabled);
     if (isEnabled) sound->play();

@@ -1,35 +1,46 @@
 #include "content/PlayScene.h"
 
 #include "app/Game.h"
+#include "app/MainModel.h"
 #include "audio/MusicManager.h"
+#include "camera/AspectLimit.h"
 #include "camera/ScaleWidthCamera.h"
+#include "camera/ViewAnchor.h"
+#include "content/Panels.h"
+#include "games/hamster/HamsterScreen.h"
 #include "games/hub/HubPlaceholder.h"
 #include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
 #include "games/opening/OpeningScreen.h"
 #include "games/placeholder/PlaceholderScreen.h"
+#include "gate/ParentalControl.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerExtended.h"
 #include "kit/AssetCache.h"
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
+#include "kit/View.h"
+#include "localisation/MultilanguageSounds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Platform.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/UIText.h"
+
+#include <algorithm>
 
 namespace {
 
-// Layout: every screen's exit button, top left; the music's volume.
-const Vec3 kExitButton{-7.9f, 4.0f, 0.f};
+// Layout: every screen's exit button, held in the view's top left corner; the music's volume;
+// the bars beyond the widest screen, the treehouse's night blue.
+const Vec2 kExitButtonInset{1.1f, 1.1f};
 constexpr int kExitButtonOrder = 10;
 constexpr float kMusicVolume = 0.6f;
 constexpr float kCameraSize = 5.f;
-constexpr int kArtworkAcross = 1800;  // artwork pixels the camera keeps across the screen
+const Color kBarColor = Color::rgba8(49, 77, 121);
 
-Object* hamster(ScreenContext& c) { return buildPlaceholderScreen(c, "Hamster"); }
 Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
 Object* toolbox(ScreenContext& c) { return buildPlaceholderScreen(c, "Toolbox"); }
 Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
@@ -52,9 +63,11 @@ private:
 
 Object* makeExitButton(Object& screen, Ref<Game> game) {
     Object* exit = kit::spriteObject("ExitButton-" + screen.name(), &screen, "art/ui/exit-button",
-                                     kExitButton, SortingLayers::UI, kExitButtonOrder);
-    kit::fitBoxCollider(*exit);
-    exit->addComponent<TouchEvent>()->onTouchClick.add([game] {
+                                     {0, 0, 0}, SortingLayers::UI, kExitButtonOrder);
+    auto* anchor = exit->addComponent<ViewAnchor>();
+    anchor->corner = {-1.f, 1.f};
+    anchor->inset = kExitButtonInset;
+    kit::button(*exit).onTouchClick.add([game] {
         if (game) game->selectGame(1);
     });
     return exit;
@@ -79,7 +92,7 @@ void makeMusic(Model::MusicManager*& out) {
 const std::array<ScreenEntry, 8> kScreens{{
     {"Opening", "", &buildOpeningScreen},
     {"Hub", "", &buildHubPlaceholder},
-    {"Hamster", "art/hub/icon-hamster", &hamster},
+    {"Hamster", "art/hub/icon-hamster", &buildHamsterScreen},
     {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
     {"Drawing", "art/hub/icon-drawing", &drawing},
@@ -92,15 +105,36 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     cameraObject->setTag("MainCamera");
     cameraObject->transform().setPosition({0, 0, -10});
     cameraObject->addComponent<Camera>()->setOrthographicSize(kCameraSize);
-    cameraObject->addComponent<ScaleWidthCamera>()->targetWidth = kArtworkAcross;
+    auto* fitter = cameraObject->addComponent<ScaleWidthCamera>();
+    fitter->targetWidth = int(kit::view::kWidth * fitter->pixelsToUnits);
+    auto* limit = cameraObject->addComponent<AspectLimit>();
+    limit->maxAspect = kit::view::kMaxAspect;
+    limit->barColor = kBarColor;
 
     kit::AssetCache& assets = kit::AssetCache::get();
     assets.reset();
-    const float unitsAcross = float(kArtworkAcross) / float(kit::AssetCache::kPlainDensity);
-    assets.setDensity(kit::AssetCache::pickDensity(Engine::current().screenSize().x, unitsAcross));
-    assets.setBudget(std::size_t(Platform::get().settings().assetCacheBudgetMb * 1024.0 * 1024.0));
+    // The pixels the view's width takes: the whole window up to the widest aspect, then bars.
+    const Vec2i window = Engine::current().screenSize();
+    const float shownWidth = std::min(float(window.x), float(window.y) * kit::view::kMaxAspect);
+    assets.setDensity(kit::AssetCache::pickDensity(int(shownWidth), kit::view::kWidth));
+    assets.setBudget(
+        std::size_t(Platform::current().settings().assetCacheBudgetMb * 1024.0 * 1024.0));
 
     TouchHandlerExtended::Init();
+
+    // The app model starts the services the screens' labels and the gate read, so it comes
+    // before the screens; the panels it opens come before it.
+    MultilanguageSounds::clipLoader = kit::clip;
+    Model::ParentalControl* gate = buildParentalGate();
+    const PolicyPanels policy = buildPolicyPanels();
+    Object* modelObject = Object::create("MainModel");
+    modelObject->setActive(false);
+    auto* model = modelObject->addComponent<MainModel>();
+    model->parentalControl = gate;
+    model->privatePolicy = policy.privatePolicy;
+    model->privatePolicyModal = policy.privatePolicyModal;
+    model->noNetworkModal = policy.noNetworkModal;
+    modelObject->setActive(true);
 
     Model::MusicManager* music = Model::MusicManager::instance.get();
     if (!music) makeMusic(music);

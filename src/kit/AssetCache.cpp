@@ -20,7 +20,7 @@ namespace kit {
 namespace {
 
 std::optional<std::string> resolve(const std::string& path) {
-    auto file = Platform::get().resources().resolve(path, Resources::Kind::Image);
+    auto file = Platform::current().resources().resolve(path, Resources::Kind::Image);
     if (!file) return std::nullopt;
     return file->string();
 }

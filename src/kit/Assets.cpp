@@ -10,7 +10,7 @@
 namespace kit {
 
 std::string file(const std::string& path) {
-    auto resolved = Platform::get().resources().resolve(path);
+    auto resolved = Platform::current().resources().resolve(path);
     return resolved ? resolved->string() : std::string();
 }
 
@@ -21,7 +21,7 @@ std::shared_ptr<Sprite> sprite(const std::string& path, float pivotX, float pivo
 }
 
 std::shared_ptr<AudioClip> clip(const std::string& path) {
-    auto resolved = Platform::get().resources().resolve(path, Resources::Kind::Audio);
+    auto resolved = Platform::current().resources().resolve(path, Resources::Kind::Audio);
     if (!resolved) {
         Log::error("missing sound '{}'", path);
         return nullptr;

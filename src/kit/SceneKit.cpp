@@ -1,6 +1,9 @@
 #include "kit/SceneKit.h"
 
+#include "input/PressFeedback.h"
+#include "input/TouchEvent.h"
 #include "kit/Assets.h"
+#include "kit/View.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -8,6 +11,9 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kit {
 
@@ -29,6 +35,58 @@ BoxCollider2D* fitBoxCollider(Object& object) {
         box->setOffset((Vec2(0.5f) - r->sprite()->pivot()) * size);
     }
     return box;
+}
+
+Object* background(Object* screen, const std::string& spritePath) {
+    Object* o =
+        spriteObject("Background", screen, spritePath, {0, 0, 0}, SortingLayers::Background);
+    const auto* r = o->getComponent<SpriteRenderer>();
+    if (r && r->sprite()) {
+        const Vec2 size = r->sprite()->size();
+        if (size.x > 0 && size.y > 0) {
+            // A little past the tallest view, so the art's own edge lines stay out of sight.
+            constexpr float kBleed = 1.03f;
+            const float s = kBleed * std::max(view::kWidth / size.x, view::kTallest / size.y);
+            o->transform().setLocalScale(Vec3(s, s, 1.f));
+        }
+    }
+    return o;
+}
+
+void ensureTouchTarget(BoxCollider2D& box) {
+    const Vec3 scale = box.transform().lossyScale();
+    const Vec2 minimum{view::kMinTouchTarget / std::max(std::abs(scale.x), 1e-6f),
+                       view::kMinTouchTarget / std::max(std::abs(scale.y), 1e-6f)};
+    box.setSize(glm::max(box.size(), minimum));
+}
+
+namespace {
+/// The click every button plays, on an object of its own that no screen hides: a tap that
+/// closes its screen is still heard to its end.
+AudioSource* buttonClick() {
+    constexpr const char* kName = "[ButtonClick]";
+    if (Object* o = Object::find(kName))
+        if (auto* source = o->getComponent<AudioSource>()) return source;
+    return audioSource(*Object::create(kName), "audio/button");
+}
+}  // namespace
+
+TouchEvent& button(Object& object, bool tint) {
+    ensureTouchTarget(*fitBoxCollider(object));
+    auto* feedback = object.addComponent<PressFeedback>();
+    if (!tint) feedback->pressedTint = Color::white();
+    feedback->click = buttonClick();
+    auto* touch = object.addComponent<TouchEvent>();
+    Ref<PressFeedback> f(feedback);
+    touch->onTouchBegan.add([f] {
+        if (f) f->press();
+    });
+    auto release = [f] {
+        if (f) f->release();
+    };
+    touch->onTouchEnded.add(release);
+    touch->onTouchCanceled.add(release);
+    return *touch;
 }
 
 AudioSource* audioSource(Object& object, const std::string& clipPath, float volume) {

@@ -11,6 +11,7 @@ class BoxCollider2D;
 class Object;
 class ParticleSystem;
 class TextMesh;
+class TouchEvent;
 class Transform;
 
 namespace kit {
@@ -22,6 +23,16 @@ Object* spriteObject(const std::string& name, Object* parent, const std::string&
                      Vec2 pivot = Vec2(0.5f));
 /// A box collider over the whole of the object's sprite, wherever its pivot is.
 BoxCollider2D* fitBoxCollider(Object& object);
+/// The screen's background: its sprite centred and scaled evenly to cover a little more than
+/// the tallest view.
+Object* background(Object* screen, const std::string& spritePath);
+/// Grows `box` about its centre so the object's taps hit at least kMinTouchTarget each way at
+/// the object's current world scale.
+void ensureTouchTarget(BoxCollider2D& box);
+/// Makes a sprite object a button: a collider over its sprite of at least the touch-target size,
+/// a TouchEvent whose click is the button's action, and on the frame the finger goes down a
+/// darker tint (unless `tint` is false: the caller tints it) and the shared click sound.
+TouchEvent& button(Object& object, bool tint = true);
 /// An audio source that does not play on its own.
 AudioSource* audioSource(Object& object, const std::string& clipPath, float volume = 1.f);
 /// An empty child object at a local position: a place the game reads or moves things to.

@@ -20,11 +20,13 @@ protected:
     MusicManager* makePlayer(bool playOnAwake = false) {
         Object* o = Object::create("[Music]");
         o->setActive(false);
-        auto* source = o->addComponent<AudioSource>(makeTone("default", 4.f));
+        auto* source = o->addComponent<AudioSource>(
+            makeTone("default", 4.f, 440, AudioClip::Storage::Streamed));
         source->setPlayOnAwake(playOnAwake);
         source->setVolume(0.8f);
         auto* m = o->addComponent<MusicManager>();
-        m->tracks = {makeTone("t0", 4.f), makeTone("t1", 4.f)};
+        m->tracks = {makeTone("t0", 4.f, 440, AudioClip::Storage::Streamed),
+                     makeTone("t1", 4.f, 440, AudioClip::Storage::Streamed)};
         o->setActive(true);
         return m;
     }
@@ -86,7 +88,7 @@ TEST_F(MusicTest, OnOffSettingSurvivesARestart) {
     step();
     EXPECT_TRUE(m->isEnabled());
     m->enabled(false);
-    EXPECT_EQ(Platform::get().store().getInt(MusicManager::CONFIG_KEY, -1), 0);
+    EXPECT_EQ(Platform::current().store().getInt(MusicManager::CONFIG_KEY, -1), 0);
     restartEngine();
     MusicManager* again = makePlayer(true);
     step();

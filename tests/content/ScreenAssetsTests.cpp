@@ -24,7 +24,7 @@ protected:
     }
     void show(int screen) {
         game->selectGame(screen);
-        RenderSystem::current()->requestCapture(Rect(0, 0, 1, 1));
+        RenderSystem::find()->requestCapture(Rect(0, 0, 1, 1));
         step();
     }
     /// What screen `s` asked for and neither the opening nor the hub did.
@@ -69,7 +69,7 @@ TEST_F(ScreenAssetsTest, AScreensArtIsLoadedWhenSelectedAndReleasedWhenLeft) {
             const auto own = ownArt(s);
             game->selectGame(s);  // loaded before the screen's first frame
             EXPECT_EQ(loadedCount(cache.manifest(s)), int(cache.manifest(s).size())) << s;
-            RenderSystem::current()->requestCapture(Rect(0, 0, 1, 1));
+            RenderSystem::find()->requestCapture(Rect(0, 0, 1, 1));
             step();
             show(1);
             EXPECT_EQ(loadedCount(own), budget == 0 ? 0 : int(own.size())) << s;

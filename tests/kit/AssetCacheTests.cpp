@@ -51,7 +51,7 @@ protected:
         GameTest::TearDown();
     }
     void drawFrame() {
-        RenderSystem::current()->requestCapture(Rect(0, 0, 1, 1));
+        RenderSystem::find()->requestCapture(Rect(0, 0, 1, 1));
         step();
     }
     static std::shared_ptr<Texture> textureOf(Object& o) {
@@ -135,7 +135,7 @@ TEST_F(AssetCacheTest, DrawnArtDropsItsPixelsAndTheFittedColliderKeepsTheArtsSiz
 TEST_F(AssetCacheTest, OpaqueArtIsDrawnWithoutBlending) {
     cache.acquire(kScreen);
     drawFrame();
-    auto& target = RenderSystem::current()->target();
+    auto& target = RenderSystem::find()->target();
     SDL_BlendMode background{}, button{};
     SDL_GetTextureBlendMode(textureOf(*screen->findChild("Background"))->gpuTexture(target),
                             &background);

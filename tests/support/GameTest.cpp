@@ -1,13 +1,18 @@
 #include "support/GameTest.h"
 
+#include "ads/Admob.h"
 #include "app/Game.h"
 #include "app/GameModel.h"
+#include "app/MainModel.h"
 #include "app/Vibration.h"
 #include "content/PlayScene.h"
 #include "games/hamster/ItemsGenerator.h"
 #include "input/ButtonWorld.h"
 #include "input/ColliderPointer.h"
 #include "input/TouchHandlerInterface.h"
+#include "localisation/MultilanguageManager.h"
+#include "localisation/MultilanguageSounds.h"
+#include "localisation/MultilanguageStrings.h"
 #include "platform/ads/FakeAdSdk.h"
 #include "platform/backend/EngineSystems.h"
 #include "platform/core/Scene.h"
@@ -27,6 +32,17 @@ void resetGameStatics() {
     ButtonWorld::corrutineFinished = true;
     ItemsGenerator::wichSide = 0;
     Vibration::reset();
+    Model::MultilanguageManager::initFlag = false;
+    Model::MultilanguageManager::instance = nullptr;
+    MultilanguageSounds::clipLoader = {};
+    Admob::instance = nullptr;
+    MainModel::instance = nullptr;
+}
+
+// The tables hold clips of the engine's audio device: they go before the engine does.
+void resetTables() {
+    MultilanguageStrings::instance.reset();
+    MultilanguageSounds::instance.reset();
 }
 
 std::filesystem::path freshDataDir() {
@@ -46,6 +62,7 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    resetTables();
     EngineTest::TearDown();
     ads_.reset();
     resetGameStatics();
@@ -55,13 +72,15 @@ void GameTest::TearDown() {
 
 void GameTest::onEngineCreated(Engine& engine) {
     EngineSystemsSetup setup;
-    setup.platform = std::make_unique<Platform>(Platform::testParts(BC_TEST_ASSETS, dataDir_));
+    Platform::Parts parts = Platform::testParts(BC_TEST_ASSETS, dataDir_);
+    adjustPlatform(parts);
+    setup.platform = std::make_unique<Platform>(std::move(parts));
     setup.audio.mode = AudioDevice::Mode::Silent;
     setup.desktopAds = false;
     // As in headless runs: a frame is drawn only when a capture reads it.
     addEngineSystems(engine, std::move(setup)).setDrawEveryFrame(false);
     ads_ = std::make_unique<FakeAdSdk>();
-    Platform::get().setAds(ads_.get());
+    Platform::current().setAds(ads_.get());
     engine.addSystem(std::make_unique<ColliderPointer>());
 }
 

@@ -5,6 +5,7 @@
 // size 5 at 1280x720), and the game's class-level statics reset. Input is given in world
 // coordinates and reaches the engine in the next frame, as a device would deliver it.
 #include "platform/ads/FakeAdSdk.h"
+#include "platform/services/Platform.h"
 #include "support/EngineTest.h"
 
 #include <filesystem>
@@ -21,6 +22,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     void onEngineCreated(Engine& engine) override;
+    /// Changes the test's platform services before the engine gets them (language, settings,
+    /// resources, store).
+    virtual void adjustPlatform(Platform::Parts&) {}
 
     /// Builds the play scene (as the executable does) and runs its first frame.
     void loadPlayScene(const PlaySceneOptions& options);

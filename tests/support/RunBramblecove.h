@@ -21,8 +21,11 @@ struct RunOutcome {
 };
 
 /// Starts it in `dir` (stdout to /dev/null, stderr to dir/stderr.txt); the child's id, or -1.
-inline pid_t startBramblecove(std::vector<std::string> args, const std::filesystem::path& dir) {
+/// `wrapper` (found on PATH) runs it instead when given, e.g. {"unshare", "-n"}.
+inline pid_t startBramblecove(std::vector<std::string> args, const std::filesystem::path& dir,
+                              std::vector<std::string> wrapper = {}) {
     args.insert(args.begin(), BC_BRAMBLECOVE);
+    args.insert(args.begin(), wrapper.begin(), wrapper.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -34,7 +37,7 @@ inline pid_t startBramblecove(std::vector<std::string> args, const std::filesyst
                                      0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     pid_t pid = 0;
-    if (posix_spawn(&pid, BC_BRAMBLECOVE, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -66,6 +69,7 @@ inline RunOutcome finishBramblecove(pid_t pid, const std::filesystem::path& dir,
 }
 
 /// Runs it in `dir` to its end (stdout to /dev/null, stderr kept in dir/stderr.txt).
-inline RunOutcome runBramblecove(std::vector<std::string> args, const std::filesystem::path& dir) {
-    return finishBramblecove(startBramblecove(std::move(args), dir), dir);
+inline RunOutcome runBramblecove(std::vector<std::string> args, const std::filesystem::path& dir,
+                                 std::vector<std::string> wrapper = {}) {
+    return finishBramblecove(startBramblecove(std::move(args), dir, std::move(wrapper)), dir);
 }

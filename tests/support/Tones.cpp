@@ -20,7 +20,8 @@ void tag(std::vector<std::byte>& v, const char* t) {
 }
 }  // namespace
 
-std::shared_ptr<AudioClip> makeTone(const std::string& name, float seconds, float hz) {
+std::shared_ptr<AudioClip> makeTone(const std::string& name, float seconds, float hz,
+                                    AudioClip::Storage storage) {
     const std::uint32_t rate = 8000;
     const auto frames = static_cast<std::uint32_t>(seconds * rate);
     std::vector<std::byte> wav;
@@ -41,5 +42,5 @@ std::shared_ptr<AudioClip> makeTone(const std::string& name, float seconds, floa
         const double s = std::sin(2.0 * 3.14159265358979 * hz * i / rate) * 8000.0;
         put16(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(s)));
     }
-    return AudioClip::fromMemory(name, wav);
+    return AudioClip::fromMemory(name, wav, storage);
 }

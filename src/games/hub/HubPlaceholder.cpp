@@ -6,16 +6,16 @@
 #include "kit/SceneKit.h"
 
 namespace {
-// Layout: the mini-games' icons in one row, in screen-table order.
-constexpr float kIconSpacing = 2.6f;
+// Layout: the mini-games' icons in one row, in screen-table order, with a finger's gap between
+// neighbours (the icons are 2.6 wide).
+constexpr float kIconSpacing = 2.9f;
 constexpr float kIconY = -0.5f;
 }  // namespace
 
 Object* buildHubPlaceholder(ScreenContext& context) {
     Object* screen = Object::create("Hub", &context.host);
     screen->addComponent<GameControllerExample>();
-    kit::spriteObject("Background", screen, "art/hub/background", {0, 0, 0},
-                      SortingLayers::Background);
+    kit::background(screen, "art/hub/background");
     Ref<Game> game(&context.game);
     const int first = 2;
     const int count = static_cast<int>(context.screens.size()) - first;
@@ -25,8 +25,7 @@ Object* buildHubPlaceholder(ScreenContext& context) {
         const float x = left + kIconSpacing * float(index - first);
         Object* icon = kit::spriteObject(std::string("Icon-") + entry.name, screen, entry.icon,
                                          {x, kIconY, 0}, SortingLayers::UI);
-        kit::fitBoxCollider(*icon);
-        icon->addComponent<TouchEvent>()->onTouchClick.add([game, index] {
+        kit::button(*icon).onTouchClick.add([game, index] {
             if (game) game->selectGame(index);
         });
     }

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "audio/AutoDestroyAudio.h"
-#include "games/hamster/Firework.h"
+#include "games/hamster/Fireworks.h"
 #include "games/hamster/ItemsGenerator.h"
 #include "games/insects/GameControllerInsects.h"
 #include "games/insects/Insect.h"
@@ -23,7 +22,7 @@ using Controller = GameControllerInsects;
 // in Foreground so caught creatures show inside the glass; the fireworks go over everything but
 // UI.
 /// Bottle 0 stands at home; bottle 1 waits off screen to the left (the controller reads both).
-const Vec3 kBottleHome{0.f, -1.9f, 0.f};
+const Vec3 kBottleHome{0.f, -0.8f, 0.f};
 constexpr float kBottleWaitingX = -15.f;
 /// Caught creatures keep the scale they had when tapped (spiders 0.6): the inner parent shrinks
 /// them to fit and centres their spread (local x -2.5 to 1) in the glass.
@@ -32,7 +31,7 @@ constexpr float kBottleInsideScale = 0.5f;
 const Vec3 kBottleLid{0.f, 2.1f, 0.f};
 const Vec3 kWantedPicture = kBottleHome + Vec3(-0.55f, 0.2f, 0.f);
 const Vec3 kTargetNumber = kBottleHome + Vec3(0.65f, 0.2f, 0.f);
-const Vec3 kCounter = kBottleHome + Vec3(0.f, -2.75f, 0.f);
+const Vec3 kCounter = kBottleHome + Vec3(0.f, -2.6f, 0.f);
 constexpr int kTargetFontSize = 72;
 constexpr int kCounterFontSize = 60;
 const Color kNumberColor = Color::rgba8(90, 40, 20);
@@ -50,6 +49,13 @@ constexpr int kCreatureOrder = 5;
 constexpr int kRocketOrder = 5;
 constexpr int kBurstOrder = 6;
 constexpr int kCelebrationOrder = 10;
+const FireworksArt kFireworks{
+    {"art/fireworks/rocket-red", "art/fireworks/rocket-blue", "art/fireworks/rocket-green"},
+    "art/fireworks/burst-spark",
+    "audio/firework-burst",
+    "audio/firework-ignition",
+    kRocketOrder,
+    kBurstOrder};
 
 struct CreatureArt {
     const char* name;
@@ -107,76 +113,13 @@ TextMesh* makeNumber(const std::string& name, Object* screen, Vec3 position, int
     return text;
 }
 
-ParticleSystem* makeCelebration(Object* screen) {
-    ParticleSystem* particles = kit::particleObject("Celebration", screen, "art/insects/confetti",
-                                                    SortingLayers::Foreground, kCelebrationOrder);
-    particles->transform().setLocalPosition(kCelebration);
-    ParticleSystem::Settings& s = particles->settings();
-    s.duration = 1.5f;
-    s.looping = false;
-    s.playOnAwake = false;
-    s.rateOverTime = 50;
-    s.bursts = {{0.f, 40, 50}};
-    s.startLifetime = {3.f, 4.f};
-    s.startSpeed = {0.5f, 2.f};
-    s.startSize = {0.7f, 1.1f};
-    s.startRotation = {0.f, 360.f};
-    s.gravityModifier = 0.12f;
-    s.direction = -90;
-    s.spread = 120;
-    s.radius = 8.f;
-    s.colorEnd = Color(1, 1, 1, 0);
-    return particles;
-}
-
-/// The spark shower a firework leaves when it bursts (a template: copies are made at the rocket).
-ParticleSystem* makeBurst(Object* templates) {
-    ParticleSystem* particles =
-        kit::particleObject("FireworkBurst", templates, "art/fireworks/burst-spark",
-                            SortingLayers::Foreground, kBurstOrder);
-    ParticleSystem::Settings& s = particles->settings();
-    s.duration = 0.2f;
-    s.looping = false;
-    s.rateOverTime = 0;
-    s.bursts = {{0.f, 30, 40}};
-    s.startLifetime = {0.6f, 1.f};
-    s.startSpeed = {2.f, 4.f};
-    s.startSize = {0.2f, 0.35f};
-    s.gravityModifier = 0.2f;
-    s.spread = 360;
-    s.sizeEnd = 0.3f;
-    s.colorEnd = Color(1, 1, 1, 0);
-    return particles;
-}
-
-ItemsGenerator* makeGenerator(Object* screen, Object* templates) {
-    Object* rocket = kit::spriteObject("Firework", templates, "art/fireworks/rocket-red", {0, 0, 0},
-                                       SortingLayers::Foreground, kRocketOrder);
-    rocket->addComponent<AutoDestroyAudio>()->audioClip = kit::clip("audio/firework-burst");
-    auto* firework = rocket->addComponent<Firework>();
-    firework->sprite = {kit::sprite("art/fireworks/rocket-red"),
-                        kit::sprite("art/fireworks/rocket-blue"),
-                        kit::sprite("art/fireworks/rocket-green")};
-    firework->particleSystem = makeBurst(templates);
-
-    Object* o = Object::create("ItemsGenerator", screen);
-    auto* source = o->addComponent<AudioSource>();
-    source->setPlayOnAwake(false);
-    source->setVolume(0.6f);
-    auto* generator = o->addComponent<ItemsGenerator>();
-    generator->items = {firework, nullptr, nullptr, nullptr};
-    generator->audioClipIgnition = kit::clip("audio/firework-ignition");
-    return generator;
-}
-
 }  // namespace
 
 Object* buildInsectsScreen(ScreenContext& context) {
     Object* screen = Object::create("Insects", &context.host);
     screen->addComponent<TouchHandler>();
     auto* controller = screen->addComponent<Controller>();
-    kit::spriteObject("Background", screen, "art/insects/background", {0, 0, 0},
-                      SortingLayers::Background);
+    kit::background(screen, "art/insects/background");
 
     // What the game copies; never shown itself.
     Object* templates = Object::create("Templates", screen);
@@ -203,8 +146,9 @@ Object* buildInsectsScreen(ScreenContext& context) {
     controller->noClip = kit::audioSource(*Object::create("Tap", sounds), "audio/tap");
     controller->whoosh = kit::audioSource(*Object::create("Whoosh", sounds), "audio/whoosh");
 
-    controller->celebration = makeCelebration(screen);
-    controller->itemsGenerator = makeGenerator(screen, templates);
+    controller->celebration =
+        makeConfetti(screen, "art/insects/confetti", kCelebration, kCelebrationOrder, 0.7f, 1.1f);
+    controller->itemsGenerator = makeFireworksGenerator(screen, templates, kFireworks);
     controller->exitBtn = context.makeExitButton(*screen);
     screen->setActive(false);
     return screen;

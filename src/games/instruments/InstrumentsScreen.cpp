@@ -1,5 +1,6 @@
 #include "games/instruments/InstrumentsScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "games/instruments/GameControllerInstruments.h"
@@ -22,7 +23,7 @@ using Controller = GameControllerInstruments;
 
 // Layout. The princess and the instruments share the stage's frame; the instruments are drawn in
 // front of her (orders above hers).
-const Vec3 kStage{-2.2f, -4.35f, 0.f};
+const Vec3 kStage{-2.2f, -3.2f, 0.f};
 /// The princess is 5.75 units tall at scale 1.
 constexpr float kStageScale = 1.1f;
 constexpr int kPrincessOrder = 5;
@@ -42,6 +43,9 @@ const Vec3 kMaracaBall{0.f, 1.3f, 0.f};
 const Vec3 kDrum{0.f, 0.9f, 0.f};
 const Vec3 kDrumPad[2] = {{-1.1f, 0.9f, 0.f}, {1.1f, 0.9f, 0.f}};
 const Vec3 kDrumPadScale{0.8f, 0.8f, 1.f};
+/// Each pad answers over its half of the drum, body included, with this gap (drum units)
+/// between the halves.
+constexpr float kDrumPadGap = 0.2f;
 /// The two icon slots side by side on the right (the controller tells them apart by x); each
 /// icon is built at its offset from a slot (the icons differ in shape).
 const Vec3 kSlots[2] = {{3.7f, 0.2f, 0.f}, {6.5f, 0.2f, 0.f}};
@@ -113,14 +117,35 @@ Object* playableSide(Object* instrument, Controller& controller, int side, const
     return part;
 }
 
+/// A pad's collider over its side's half of the drum (pad and body), a gap from the other half.
+void coverDrumHalf(Object& pad, const Object& drum, int side) {
+    const auto* drumRenderer = drum.getComponent<SpriteRenderer>();
+    auto* box = pad.getComponent<BoxCollider2D>();
+    if (!drumRenderer || !drumRenderer->sprite() || !box) return;
+    const Vec2 half = drumRenderer->sprite()->size() * 0.5f;
+    const Vec2 pivotOffset = (Vec2(0.5f) - drumRenderer->sprite()->pivot()) * half * 2.f;
+    // The side's half in the drum's frame, grown to the pad's own top if it stands out.
+    const float sign = side == 0 ? -1.f : 1.f;
+    const Vec2 padCentre{kDrumPad[side].x, kDrumPad[side].y};
+    const Vec2 padHalf = box->size() * Vec2(kDrumPadScale) * 0.5f;
+    const float inner = pivotOffset.x + sign * kDrumPadGap * 0.5f;
+    const float outer = pivotOffset.x + sign * half.x;
+    const float bottom = pivotOffset.y - half.y;
+    const float top = std::max(pivotOffset.y + half.y, padCentre.y + padHalf.y);
+    const Vec2 lo{std::min(inner, outer), bottom}, hi{std::max(inner, outer), top};
+    // Back into the pad's own frame.
+    const Vec2 scale(kDrumPadScale);
+    box->setSize((hi - lo) / scale);
+    box->setOffset(((lo + hi) * 0.5f - padCentre) / scale);
+}
+
 }  // namespace
 
 Object* buildInstrumentsScreen(ScreenContext& context) {
     Object* screen = Object::create("Instruments", &context.host);
     auto* controller = screen->addComponent<Controller>();
     kit::audioSource(*screen, "audio/maraca-left");
-    kit::spriteObject("Background", screen, "art/instruments/background", {0, 0, 0},
-                      SortingLayers::Background);
+    kit::background(screen, "art/instruments/background");
 
     // The princess and what she holds share one frame, so her hands meet the instruments.
     Object* stage = Object::create("Stage", screen);
@@ -158,6 +183,7 @@ Object* buildInstrumentsScreen(ScreenContext& context) {
         Object* pad =
             playableSide(drum, *controller, side, art, Vec2(0.5f), kDrumPad[side], kDrumPadOrder);
         pad->transform().setLocalScale(kDrumPadScale);
+        coverDrumHalf(*pad, *drum, side);
         controller->drums[side] = Ref<Transform>(&pad->transform());
     }
 
@@ -175,8 +201,7 @@ Object* buildInstrumentsScreen(ScreenContext& context) {
             kit::spriteObject(std::string("InstrumentIcon-") + iconNames[i], screen,
                               std::string("art/instruments/icon-") + iconNames[i],
                               kSlots[0] + kIconOffset[i], SortingLayers::Foreground, kIconOrder);
-        kit::fitBoxCollider(*icon);
-        icon->addComponent<TouchEvent>()->onTouchClick.add([ctl, i] {
+        kit::button(*icon).onTouchClick.add([ctl, i] {
             if (ctl) ctl->changeInstrument(i);
         });
         icon->setActive(false);

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/GameControllerPlay.h"
+#include "games/opening/ParentsCorner.h"
 #include "input/TouchEvent.h"
 #include "kit/SceneKit.h"
 #include "platform/render/SpriteRenderer.h"
@@ -14,13 +15,12 @@ const Vec3 kPlayButton{0.f, -1.5f, 0.f};
 Object* buildOpeningScreen(ScreenContext& context) {
     Object* screen = Object::create("Opening", &context.host);
     auto* controller = screen->addComponent<GameControllerPlay>();
-    kit::spriteObject("Background", screen, "art/opening/background", {0, 0, 0},
-                      SortingLayers::Background);
+    kit::background(screen, "art/opening/background");
 
     Object* play = kit::spriteObject("PlayButton", screen, "art/opening/play-button", kPlayButton,
                                      SortingLayers::UI);
-    kit::fitBoxCollider(*play);
-    auto* touch = play->addComponent<TouchEvent>();
+    // The controller gives the press its tint; the kit adds the click.
+    TouchEvent* touch = &kit::button(*play, false);
     Ref<GameControllerPlay> ctl(controller);
     Ref<SpriteRenderer> renderer(play->getComponent<SpriteRenderer>());
     Ref<Game> game(&context.game);
@@ -35,6 +35,7 @@ Object* buildOpeningScreen(ScreenContext& context) {
     touch->onTouchClick.add([game] {
         if (game) game->selectGame(1);
     });
+    buildParentsCorner(*screen);
     screen->setActive(false);
     return screen;
 }

@@ -8,8 +8,7 @@
 Object* buildPlaceholderScreen(ScreenContext& context, const char* name) {
     Object* screen = Object::create(name, &context.host);
     screen->addComponent<GameControllerExample>();
-    kit::spriteObject("Background", screen, "art/hub/background", {0, 0, 0},
-                      SortingLayers::Background);
+    kit::background(screen, "art/hub/background");
     kit::textObject("Label", screen, {0, 0, 0})->setText(name);
     context.makeExitButton(*screen);
     screen->setActive(false);

@@ -61,7 +61,7 @@ void DesktopAdSdk::earlyUpdate() {
 void DesktopAdSdk::afterSequences() { advance(Time::deltaTime()); }
 
 void DesktopAdSdk::render() {
-    RenderSystem* renderSystem = RenderSystem::current();
+    RenderSystem* renderSystem = RenderSystem::find();
     if (!renderSystem) return;
     const Vec2i size = Engine::current().screenSize();
     Screen now = screen(size);

@@ -1,126 +1,106 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 
 #include <AL/al.h>
-#include <sndfile.h>
-
-#include <algorithm>
-#include <cstring>
-#include <optional>
 
 namespace {
-struct Decoded {
-    int channels = 0;
-    int frequency = 0;
+// Reads to the end rather than trusting the reported length, which some containers only
+// estimate.
+std::vector<std::int16_t> decodeWhole(AudioDecoder& decoder) {
     std::vector<std::int16_t> samples;
-};
-
-// Reads to the end rather than trusting SF_INFO::frames, which some containers only estimate.
-std::optional<Decoded> decode(SNDFILE* file, const SF_INFO& info, const std::string& name) {
-    if (info.channels < 1 || info.channels > 2) {
-        Log::error("audio: clip '{}' has {} channels; only mono and stereo play", name,
-                   info.channels);
-        return std::nullopt;
-    }
-    // Float files hold samples in [-1, 1]; have them scaled to the 16-bit range.
-    sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-    Decoded out{info.channels, info.samplerate, {}};
-    if (info.frames > 0 && info.frames < (sf_count_t{1} << 28)) {
-        out.samples.reserve(static_cast<std::size_t>(info.frames * info.channels));
-    }
-    std::vector<std::int16_t> chunk(4096 * static_cast<std::size_t>(info.channels));
-    for (;;) {
-        const sf_count_t got = sf_readf_short(file, chunk.data(), 4096);
-        if (got <= 0) break;
-        out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
-    }
-    if (out.samples.empty() || info.samplerate <= 0) {
-        Log::error("audio: clip '{}' holds no sound", name);
-        return std::nullopt;
-    }
-    return out;
+    const auto channels = static_cast<std::size_t>(decoder.channels());
+    if (decoder.reportedFrames() > 0 && decoder.reportedFrames() < (std::int64_t{1} << 28))
+        samples.reserve(static_cast<std::size_t>(decoder.reportedFrames()) * channels);
+    std::vector<std::int16_t> chunk(4096 * channels);
+    while (const std::size_t got = decoder.read(chunk.data(), 4096))
+        samples.insert(samples.end(), chunk.begin(), chunk.begin() + got * channels);
+    return samples;
 }
-
-// libsndfile reads a memory block through these callbacks.
-struct MemoryReader {
-    std::span<const std::byte> data;
-    sf_count_t position = 0;
-
-    static sf_count_t length(void* self) { return static_cast<sf_count_t>(at(self).data.size()); }
-    static sf_count_t seek(sf_count_t offset, int whence, void* self) {
-        auto& r = at(self);
-        const sf_count_t base = whence == SEEK_CUR   ? r.position
-                                : whence == SEEK_END ? static_cast<sf_count_t>(r.data.size())
-                                                     : 0;
-        r.position =
-            std::clamp<sf_count_t>(base + offset, 0, static_cast<sf_count_t>(r.data.size()));
-        return r.position;
-    }
-    static sf_count_t read(void* dst, sf_count_t count, void* self) {
-        auto& r = at(self);
-        const sf_count_t n = std::min(count, static_cast<sf_count_t>(r.data.size()) - r.position);
-        if (n <= 0) return 0;
-        std::memcpy(dst, r.data.data() + r.position, static_cast<std::size_t>(n));
-        r.position += n;
-        return n;
-    }
-    static sf_count_t write(const void*, sf_count_t, void*) { return 0; }
-    static sf_count_t tell(void* self) { return at(self).position; }
-    static MemoryReader& at(void* self) { return *static_cast<MemoryReader*>(self); }
-};
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& path) {
-    const std::string name = path.stem().string();
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        Log::error("audio: cannot load '{}': {}", path.string(), sf_strerror(nullptr));
+std::shared_ptr<AudioClip> AudioClip::create(std::string name, AudioDecoder& decoder,
+                                             Storage storage) {
+    if (decoder.channels() < 1 || decoder.channels() > 2) {
+        Log::error("audio: clip '{}' has {} channels; only mono and stereo play", name,
+                   decoder.channels());
         return nullptr;
     }
-    auto decoded = decode(file, info, name);
-    sf_close(file);
-    if (!decoded) return nullptr;
-    return std::shared_ptr<AudioClip>(
-        new AudioClip(name, decoded->channels, decoded->frequency, std::move(decoded->samples)));
-}
-
-std::shared_ptr<AudioClip> AudioClip::fromMemory(std::string name,
-                                                 std::span<const std::byte> data) {
-    MemoryReader reader{data};
-    SF_VIRTUAL_IO io{&MemoryReader::length, &MemoryReader::seek, &MemoryReader::read,
-                     &MemoryReader::write, &MemoryReader::tell};
-    SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &reader);
-    if (!file) {
-        Log::error("audio: cannot decode clip '{}': {}", name, sf_strerror(nullptr));
+    const bool knownLength = decoder.reportedFrames() > 0 && decoder.frequency() > 0;
+    const bool stream =
+        knownLength && (storage == Storage::Streamed ||
+                        (storage == Storage::Auto && double(decoder.reportedFrames()) >=
+                                                         kStreamFromSeconds * decoder.frequency()));
+    if (stream) {
+        std::shared_ptr<AudioClip> clip(new AudioClip(
+            std::move(name), decoder.channels(), decoder.frequency(), decoder.reportedFrames()));
+        clip->streamed_ = true;
+        return clip;
+    }
+    std::vector<std::int16_t> samples = decodeWhole(decoder);
+    if (samples.empty() || decoder.frequency() <= 0) {
+        Log::error("audio: clip '{}' holds no sound", name);
         return nullptr;
     }
-    auto decoded = decode(file, info, name);
-    sf_close(file);
-    if (!decoded) return nullptr;
-    return std::shared_ptr<AudioClip>(new AudioClip(
-        std::move(name), decoded->channels, decoded->frequency, std::move(decoded->samples)));
+    const auto frames = static_cast<std::int64_t>(samples.size()) / decoder.channels();
+    std::shared_ptr<AudioClip> clip(
+        new AudioClip(std::move(name), decoder.channels(), decoder.frequency(), frames));
+    clip->samples_ = std::move(samples);
+    clip->buffer();  // upload now when a device is open, so the first play costs nothing
+    return clip;
 }
 
-AudioClip::AudioClip(std::string name, int channels, int frequency,
-                     std::vector<std::int16_t> samples)
-    : name_(std::move(name)),
-      channels_(channels),
-      frequency_(frequency),
-      frames_(static_cast<std::int64_t>(samples.size()) / channels),
-      samples_(std::move(samples)) {
-    buffer();  // upload now when a device is open, so the first play costs nothing
+std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& path, Storage storage) {
+    std::string error;
+    auto decoder = AudioDecoder::open(path, error);
+    if (!decoder) {
+        Log::error("audio: cannot load '{}': {}", path.string(), error);
+        return nullptr;
+    }
+    auto clip = create(path.stem().string(), *decoder, storage);
+    if (clip && clip->streamed_) clip->path_ = path;
+    return clip;
 }
+
+std::shared_ptr<AudioClip> AudioClip::fromMemory(std::string name, std::span<const std::byte> data,
+                                                 Storage storage) {
+    std::string error;
+    auto decoder = AudioDecoder::open(data, error);
+    if (!decoder) {
+        Log::error("audio: cannot decode clip '{}': {}", name, error);
+        return nullptr;
+    }
+    auto clip = create(std::move(name), *decoder, storage);
+    if (clip && clip->streamed_) clip->bytes_.assign(data.begin(), data.end());
+    return clip;
+}
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::int64_t frames)
+    : name_(std::move(name)), channels_(channels), frequency_(frequency), frames_(frames) {}
 
 AudioClip::~AudioClip() {
     if (buffer_ != 0 && bufferGeneration_ == AudioDevice::openGeneration())
         alDeleteBuffers(1, &buffer_);
 }
 
+std::unique_ptr<AudioDecoder> AudioClip::openDecoder() const {
+    if (!streamed_) return nullptr;
+    std::string error;
+    auto decoder =
+        path_.empty() ? AudioDecoder::open(bytes_, error) : AudioDecoder::open(path_, error);
+    if (!decoder) {
+        Log::error("audio: cannot stream clip '{}': {}; it plays silently", name_, error);
+    } else if (decoder->channels() != channels_ || decoder->frequency() != frequency_) {
+        Log::error("audio: clip '{}' changed on disk while loaded; it plays silently", name_);
+        decoder.reset();
+    }
+    return decoder;
+}
+
 unsigned int AudioClip::buffer() {
+    if (streamed_) return 0;
     const std::uint64_t generation = AudioDevice::openGeneration();
     if (generation == 0) return 0;
     if (buffer_ != 0 && bufferGeneration_ == generation) return buffer_;

@@ -1,11 +1,13 @@
 #pragma once
-// AudioClip: a sound decoded whole when it loads (WAV, OGG, FLAC through libsndfile), so playing
-// it never decodes. Shared between sources (std::shared_ptr).
+// AudioClip: a sound, shared between sources (std::shared_ptr). Short sounds are decoded whole
+// when they load (WAV, OGG, FLAC through libsndfile), so playing them never decodes; long ones
+// (music) are streamed: the clip keeps the encoded file and each playback decodes it as it plays
+// (AudioStream), so loading costs no decoding and little memory.
 //
-// The samples go into an OpenAL buffer of the open AudioDevice at load, or at the first play
-// when no device was open then; the decoded copy is released once a buffer holds it. A buffer
-// belongs to its device: a clip uploaded to a device that has since closed plays silently on
-// a later one (its length still counts), so load clips after the device opens.
+// A decoded clip's samples go into an OpenAL buffer of the open AudioDevice at load, or at the
+// first play when no device was open then; the decoded copy is released once a buffer holds it.
+// A buffer belongs to its device: a decoded clip uploaded to a device that has since closed plays
+// silently on a later one (its length still counts), so load clips after the device opens.
 // Main thread only.
 #include <cstddef>
 #include <cstdint>
@@ -15,12 +17,21 @@
 #include <string>
 #include <vector>
 
+class AudioDecoder;
+
 class AudioClip {
 public:
-    /// Decodes a file; nullptr (and a log line) when it cannot. The name is the file's stem.
-    static std::shared_ptr<AudioClip> load(const std::filesystem::path& path);
-    /// Decodes an encoded file held in memory; nullptr (and a log line) when it cannot.
-    static std::shared_ptr<AudioClip> fromMemory(std::string name, std::span<const std::byte> data);
+    /// Auto streams sounds of kStreamFromSeconds or longer and decodes the rest.
+    enum class Storage { Auto, Decoded, Streamed };
+    static constexpr double kStreamFromSeconds = 5;
+
+    /// Opens a file; nullptr (and a log line) when it cannot. The name is the file's stem.
+    static std::shared_ptr<AudioClip> load(const std::filesystem::path& path,
+                                           Storage storage = Storage::Auto);
+    /// An encoded file held in memory (copied when streamed); nullptr (and a log line) when it
+    /// cannot be decoded.
+    static std::shared_ptr<AudioClip> fromMemory(std::string name, std::span<const std::byte> data,
+                                                 Storage storage = Storage::Auto);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -32,19 +43,29 @@ public:
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     std::int64_t frames() const { return frames_; }
+    bool streamed() const { return streamed_; }
 
-    /// The OpenAL buffer on the open device (uploaded now if it has to be), or 0 when there is
-    /// no open device or the clip's buffer died with an earlier one. For AudioSource.
+    /// Decoded clips: the OpenAL buffer on the open device (uploaded now if it has to be), or 0
+    /// when there is none, the clip's buffer died with an earlier device, or the clip streams.
+    /// For AudioSource.
     unsigned int buffer();
+    /// Streamed clips: a decoder at the first frame; nullptr (and a log line) when the file can
+    /// no longer be read. For AudioStream.
+    std::unique_ptr<AudioDecoder> openDecoder() const;
 
 private:
-    AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> samples);
+    AudioClip(std::string name, int channels, int frequency, std::int64_t frames);
+    static std::shared_ptr<AudioClip> create(std::string name, AudioDecoder& decoder,
+                                             Storage storage);
 
     std::string name_;
     int channels_;
     int frequency_;
     std::int64_t frames_;
-    std::vector<std::int16_t> samples_;  // interleaved; empty once a buffer holds them
+    bool streamed_ = false;
+    std::vector<std::int16_t> samples_;  // decoded, interleaved; empty once a buffer holds them
+    std::filesystem::path path_;         // streamed from this file, or
+    std::vector<std::byte> bytes_;       // from this copy of the encoded file
     unsigned int buffer_ = 0;
     std::uint64_t bufferGeneration_ = 0;  // the AudioDevice generation that owns buffer_
     bool warnedStale_ = false;

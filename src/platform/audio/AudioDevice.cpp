@@ -1,5 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
+#include "platform/audio/AudioStream.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -220,21 +221,28 @@ std::span<const float> AudioDevice::render(std::size_t frames) {
     if (!backend_ || !backend_->renderSamples) return {};
     mixBuffer_.assign(frames * 2, 0.f);
     // A paused mixer hands out silence and moves no source on.
-    if (!paused_ && frames > 0) {
-        backend_->renderSamples(backend_->device, mixBuffer_.data(), static_cast<ALCsizei>(frames));
+    if (paused_) return mixBuffer_;
+    // Mixed in slices short enough that no stream's queue runs dry between its refills.
+    for (std::size_t done = 0; done < frames;) {
+        const std::size_t slice = std::min<std::size_t>(frames - done, 1024);
+        AudioStream::refillAll();
+        backend_->renderSamples(backend_->device, mixBuffer_.data() + done * 2,
+                                static_cast<ALCsizei>(slice));
+        done += slice;
     }
+    AudioStream::refillAll();
     return mixBuffer_;
 }
 
 double AudioDevice::clock() const {
-    if (!Engine::exists()) return 0;
+    if (!Engine::find()) return 0;
     const double now = paused_ ? pausedAt_ : Engine::current().clock().unscaledTime;
     return now - pausedTotal_;
 }
 
 void AudioDevice::onPause(bool paused) {
     if (paused == paused_) return;
-    const double now = Engine::exists() ? Engine::current().clock().unscaledTime : 0;
+    const double now = Engine::find() ? Engine::current().clock().unscaledTime : 0;
     if (paused) {
         pausedAt_ = now;
     } else {
@@ -247,7 +255,12 @@ void AudioDevice::onPause(bool paused) {
 }
 
 void AudioDevice::endOfFrame() {
-    if (!backend_ || !backend_->renderSamples || !config_.renderWithFrames || paused_) return;
+    if (!backend_) return;
+    if (!backend_->renderSamples) {
+        AudioStream::refillAll();
+        return;
+    }
+    if (!config_.renderWithFrames || paused_) return;
     renderDebt_ += Engine::current().clock().unscaledDeltaTime * backend_->frequency;
     const auto frames = static_cast<std::size_t>(std::floor(renderDebt_));
     renderDebt_ -= static_cast<double>(frames);

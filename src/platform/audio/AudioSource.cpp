@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioStream.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -9,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+
+AudioSource::AudioSource() = default;
 
 AudioSource::AudioSource(std::shared_ptr<AudioClip> clip) : clip_(std::move(clip)) {}
 
@@ -25,6 +28,7 @@ AudioSource::AudioSource(const AudioSource& other)
 }
 
 AudioSource::~AudioSource() {
+    stream_.reset();
     if (voiceAlive()) {
         alSourceStop(voice_);
         alDeleteSources(1, &voice_);
@@ -32,12 +36,12 @@ AudioSource::~AudioSource() {
 }
 
 AudioDevice* AudioSource::device() const {
-    return Engine::exists() ? Engine::current().findSystem<AudioDevice>() : nullptr;
+    return Engine::find() ? Engine::current().findSystem<AudioDevice>() : nullptr;
 }
 
 double AudioSource::now() const {
     if (const AudioDevice* d = device()) return d->clock();
-    return Engine::exists() ? Engine::current().clock().unscaledTime : 0;
+    return Engine::find() ? Engine::current().clock().unscaledTime : 0;
 }
 
 bool AudioSource::voiceAlive() const {
@@ -101,23 +105,31 @@ void AudioSource::setPitch(float pitch) {
 void AudioSource::setLoop(bool loop) {
     loop_ = loop;
     head_.setLoop(now(), loop_);
-    if (voiceAlive()) alSourcei(voice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    if (stream_) {
+        stream_->setLoop(loop_);
+    } else if (voiceAlive()) {
+        alSourcei(voice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    }
 }
 
 void AudioSource::play() {
     if (!clip_ || !isActiveAndEnabled()) return;
     stop();
-    const unsigned int buffer = clip_->buffer();
-    if (buffer != 0 && voice() != 0) {
+    if (clip_->streamed()) {
+        if (voice() != 0) stream_ = std::make_unique<AudioStream>(*clip_, voice_, loop_);
+        if (stream_ && !stream_->ok()) stream_.reset();
+        mixing_ = stream_ != nullptr;
+    } else if (const unsigned int buffer = clip_->buffer(); buffer != 0 && voice() != 0) {
+        alSourcei(voice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
         alSourcei(voice_, AL_BUFFER, static_cast<ALint>(buffer));
         alSourcePlay(voice_);
         mixing_ = true;
-    } else {
-        head_.play(now(), clip_->length());
     }
+    if (!mixing_) head_.play(now(), clip_->length());
 }
 
 void AudioSource::stop() {
+    stream_.reset();
     if (mixing_ && voiceAlive()) alSourceStop(voice_);
     mixing_ = false;
     head_.stop();
@@ -126,6 +138,8 @@ void AudioSource::stop() {
 void AudioSource::pause() {
     if (!mixing_) {
         head_.pause(now());
+    } else if (stream_) {
+        stream_->pause();
     } else if (voiceAlive() && isPlaying()) {
         alSourcePause(voice_);
     }
@@ -134,6 +148,10 @@ void AudioSource::pause() {
 void AudioSource::unPause() {
     if (!mixing_) {
         head_.resume(now());
+        return;
+    }
+    if (stream_) {
+        stream_->resume();
         return;
     }
     if (!voiceAlive()) return;
@@ -145,6 +163,7 @@ void AudioSource::unPause() {
 bool AudioSource::isPlaying() const {
     if (!mixing_) return head_.isPlaying(now());
     if (!voiceAlive()) return false;
+    if (stream_) return stream_->playing();
     ALint state = 0;
     alGetSourcei(voice_, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
@@ -153,6 +172,7 @@ bool AudioSource::isPlaying() const {
 float AudioSource::time() const {
     if (!mixing_) return static_cast<float>(head_.position(now()));
     if (!voiceAlive()) return 0;
+    if (stream_) return static_cast<float>(double(stream_->position()) / clip_->frequency());
     ALfloat seconds = 0;
     alGetSourcef(voice_, AL_SEC_OFFSET, &seconds);
     return seconds;

@@ -19,10 +19,11 @@
 
 class AudioClip;
 class AudioDevice;
+class AudioStream;
 
 class AudioSource : public Component {
 public:
-    AudioSource() = default;
+    AudioSource();
     explicit AudioSource(std::shared_ptr<AudioClip> clip);
     /// Same clip and settings, a voice of its own, not playing.
     AudioSource(const AudioSource& other);
@@ -83,4 +84,5 @@ private:
     unsigned int voice_ = 0;
     std::uint64_t voiceGeneration_ = 0;  // the AudioDevice generation that owns voice_
     PlayHead head_;
+    std::unique_ptr<AudioStream> stream_;  // the playback of a streamed clip
 };

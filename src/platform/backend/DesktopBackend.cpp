@@ -2,16 +2,21 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/PngImage.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/services/Platform.h"
 #include "platform/services/Resources.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 DesktopBackend::DesktopBackend(Engine& engine, RenderSystem& render, Vec2i size, bool fullscreen)
     : engine_(engine), render_(render) {
@@ -96,9 +101,19 @@ void DesktopBackend::toggleFullscreen() {
 }
 
 void DesktopBackend::setIcon(const std::string& pngFile) {
-    SDL_Surface* icon = IMG_Load(pngFile.c_str());
+    std::ifstream in(pngFile, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    PngImage image = PngImage::decode(bytes);
+    if (!in && bytes.empty()) image.error = "cannot be read";
+    if (!image.ok()) {
+        Log::error("cannot load the window icon '{}': {}", pngFile, image.error);
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        image.rgba.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) {
-        Log::error("cannot load the window icon '{}': {}", pngFile, IMG_GetError());
+        Log::error("cannot load the window icon '{}': {}", pngFile, SDL_GetError());
         return;
     }
     SDL_SetWindowIcon(window_, icon);

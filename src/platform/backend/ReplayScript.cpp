@@ -12,6 +12,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 namespace {
 std::vector<std::string_view> fields(std::string_view line) {
@@ -30,7 +31,10 @@ std::vector<std::string_view> fields(std::string_view line) {
 template <class T>
 bool number(std::string_view s, T& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    // "nan" and "inf" parse too; a NaN time breaks the sort and a NaN position every ray cast.
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
 }
 
 bool phaseOf(std::string_view s, ReplayScript::Phase& out) {

@@ -11,7 +11,7 @@
 #include <typeinfo>
 
 Component::~Component() {
-    if (Engine::exists()) Engine::current().sequences().stopAll(handle_);
+    if (Engine::find()) Engine::current().sequences().stopAll(handle_);
     HandleTable::release(handle_);
 }
 
@@ -70,7 +70,7 @@ void Component::stopSequence(std::string_view name) {
 }
 
 void Component::stopAllSequences() {
-    if (Engine::exists()) Engine::current().sequences().stopAll(handle_);
+    if (Engine::find()) Engine::current().sequences().stopAll(handle_);
 }
 
 bool Component::isSequenceRunning(std::string_view name) const {

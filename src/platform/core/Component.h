@@ -3,7 +3,8 @@
 // thread, each exactly once where it says so:
 //   awake      once, when the component first finds its object active in the hierarchy
 //   onEnable   each time it becomes active and enabled
-//   start      once, before its first update (at the start of the next frame)
+//   start      once, before its first update (in the next start phase: this frame's when made
+//              by another start, else the next frame's)
 //   update / lateUpdate / onGUI   every frame while active and enabled
 //   onDisable  each time it stops being active and enabled (also before onDestroy)
 //   onDestroy  once, at the deferred destroy (only if awake ran)

@@ -27,6 +27,7 @@ Engine::Engine(Config config)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     if (currentEngine) throw std::logic_error("only one Engine may exist at a time");
     currentEngine = this;
+    Input::setActive(&input_);
     clock_.fixedDeltaTime = config.fixedStep;
     scenes_.active_ = std::make_unique<Scene>("Untitled", -1);
     sequences_->onError = [](HandleId owner, const std::string& name, const std::string& what) {
@@ -53,6 +54,7 @@ Engine::~Engine() {
     flushDestroys();
     while (!systems_.empty()) systems_.pop_back();
     sequences_.reset();
+    Input::setActive(nullptr);
     currentEngine = nullptr;
 }
 
@@ -61,7 +63,7 @@ Engine& Engine::current() {
     return *currentEngine;
 }
 
-bool Engine::exists() { return currentEngine != nullptr; }
+Engine* Engine::find() { return currentEngine; }
 
 Scene& Engine::targetScene() { return building_ ? *building_ : *scenes_.active_; }
 
@@ -120,7 +122,7 @@ bool Engine::frame(const std::function<bool(Input&)>& pollInput) {
         lastRealTime_ = now;
     }
     clock_.advance(dt);
-    sequences_->beginFrame(clock_.frameCount);
+    sequences_->beginFrame(clock_.frameCount, clock_.time, clock_.unscaledTime);
 
     // 3. fixed physics steps catch up with game time
     physicsAccumulator_ += clock_.deltaTime;
@@ -138,7 +140,7 @@ bool Engine::frame(const std::function<bool(Input&)>& pollInput) {
     runStarts();
     runUpdates(&Component::update, "update");
     // 6. sequences   7. tweens
-    sequences_->resumeDue(clock_.time, clock_.unscaledTime, clock_.frameCount);
+    sequences_->resumeDue();
     forEachSystem([](EngineSystem& s) { s.afterSequences(); });
     // 8. lateUpdate
     runUpdates(&Component::lateUpdate, "lateUpdate");
@@ -150,20 +152,25 @@ bool Engine::frame(const std::function<bool(Input&)>& pollInput) {
     forEachSystem([](EngineSystem& s) { s.render(); });
     runUpdates(&Component::onGUI, "onGUI");
     // 11. end of frame
-    sequences_->resumeEndOfFrame(clock_.frameCount);
+    sequences_->resumeEndOfFrame();
     forEachSystem([](EngineSystem& s) { s.endOfFrame(); });
     return keepRunning && !quitRequested_;
 }
 
 void Engine::runStarts() {
-    std::vector<HandleId> queue;
-    queue.swap(startQueue_);
-    for (HandleId id : queue) {
-        auto* c = static_cast<Component*>(HandleTable::resolve(id));
-        if (!c || c->state_ != Component::State::Awoken) continue;
-        if (!c->isActiveAndEnabled()) continue;  // queued again by its next onEnable
-        c->state_ = Component::State::Started;
-        callHook(c, &Component::start, "start");
+    // What a start() brings to life (a screen it opens, a dispatcher it makes) starts in this
+    // same phase, so it updates, and hears this frame's touches, with the rest. A few rounds cap
+    // a start that keeps making starters; the remainder starts next frame.
+    for (int round = 0; round < 8 && !startQueue_.empty(); ++round) {
+        std::vector<HandleId> queue;
+        queue.swap(startQueue_);
+        for (HandleId id : queue) {
+            auto* c = static_cast<Component*>(HandleTable::resolve(id));
+            if (!c || c->state_ != Component::State::Awoken) continue;
+            if (!c->isActiveAndEnabled()) continue;  // queued again by its next onEnable
+            c->state_ = Component::State::Started;
+            callHook(c, &Component::start, "start");
+        }
     }
 }
 
@@ -190,6 +197,9 @@ void Engine::runUpdates(void (Component::*hook)(), const char* name) {
 }
 
 void Engine::destroyComponentNow(Component* c) {
+#ifndef NDEBUG
+    HandleTable::noteLastPath(c->handleId(), c->object().path());
+#endif
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         callHook(c, &Component::onDisable, "onDisable");
@@ -209,6 +219,13 @@ void Engine::destroyObjectNow(Object* o) {
         tree.push_back(&x);
         return true;
     });
+#ifndef NDEBUG
+    for (Object* x : tree) {
+        const std::string path = x->path();
+        HandleTable::noteLastPath(x->handleId(), path);
+        for (auto& c : x->components_) HandleTable::noteLastPath(c->handleId(), path);
+    }
+#endif
     for (Object* x : tree) {
         for (std::size_t i = 0; i < x->components_.size(); ++i) {
             Component* c = x->components_[i].get();

@@ -40,8 +40,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// The running engine, or nullptr.
+    static Engine* find();
+    /// As find(), but throws std::logic_error when no engine is running.
     static Engine& current();
-    static bool exists();
 
     /// Runs one frame. `pollInput` fills the input at phase 1 (the backend's job); it returns
     /// false when the application is asked to quit.

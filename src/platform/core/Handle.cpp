@@ -1,41 +1,53 @@
 #include "platform/core/Handle.h"
 
-std::vector<HandleTable::Slot> HandleTable::slots_(1);
-std::vector<std::uint32_t> HandleTable::free_;
-std::size_t HandleTable::live_ = 0;
+#include "platform/core/Log.h"
+
+#include <cxxabi.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+SlotPool HandleTable::slots_;
+std::vector<void*> HandleTable::pointers_(1);
+std::vector<HandleTable::LastPath> HandleTable::lastPaths_;
 
 HandleId HandleTable::create(void* p) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
-    Slot& s = slots_[index];
-    s.pointer = p;
-    s.used = true;
-    ++live_;
-    return {index, s.generation};
+    const HandleId id = slots_.acquire();
+    if (id.index == pointers_.size()) pointers_.push_back(nullptr);
+    pointers_[id.index] = p;
+    return id;
 }
 
 void HandleTable::bind(HandleId id, void* p) {
-    if (id.index == 0 || id.index >= slots_.size()) return;
-    Slot& s = slots_[id.index];
-    if (s.used && s.generation == id.generation) s.pointer = p;
+    if (slots_.live(id)) pointers_[id.index] = p;
 }
 
 void HandleTable::release(HandleId id) {
-    if (id.index == 0 || id.index >= slots_.size()) return;
-    Slot& s = slots_[id.index];
-    if (!s.used || s.generation != id.generation) return;
-    s.used = false;
-    s.pointer = nullptr;
-    ++s.generation;
-    if (s.generation == 0) s.generation = 1;
-    free_.push_back(id.index);
-    --live_;
+    if (slots_.release(id)) pointers_[id.index] = nullptr;
 }
 
-std::size_t HandleTable::liveCount() { return live_; }
+void HandleTable::noteLastPath(HandleId id, std::string path) {
+    if (!slots_.live(id)) return;
+    if (lastPaths_.size() <= id.index) lastPaths_.resize(id.index + 1);
+    lastPaths_[id.index] = {id.generation, std::move(path)};
+}
+
+void HandleTable::dead(const std::type_info& type, HandleId id) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    const char* typeName = status == 0 && name ? name.get() : type.name();
+    std::string message;
+    if (id.isNull()) {
+        message = fmt::format("Ref<{}> dereferenced while empty", typeName);
+    } else if (id.index < lastPaths_.size() && lastPaths_[id.index].generation == id.generation) {
+        message =
+            fmt::format("Ref<{}> dereferenced after its object was destroyed (last path '{}')",
+                        typeName, lastPaths_[id.index].path);
+    } else {
+        message = fmt::format("Ref<{}> dereferenced after its object was destroyed", typeName);
+    }
+    Log::error("{}", message);
+    std::fprintf(stderr, "%s\n", message.c_str());  // the log may go to a file only
+    std::abort();
+}

@@ -2,25 +2,13 @@
 // Index + generation handles for engine objects (objects, components, sequences use their own).
 // A zero index is null; a handle whose generation no longer matches its slot resolves to nothing.
 // Main thread only.
-#include <cstdint>
-#include <functional>
+#include "platform/base/SlotPool.h"
+
+#include <string>
+#include <typeinfo>
 #include <vector>
 
-struct HandleId {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;
-
-    bool isNull() const { return index == 0; }
-    bool operator==(const HandleId&) const = default;
-    std::uint64_t key() const { return (std::uint64_t(generation) << 32) | index; }
-};
-
-template <>
-struct std::hash<HandleId> {
-    std::size_t operator()(const HandleId& h) const noexcept {
-        return std::hash<std::uint64_t>{}(h.key());
-    }
-};
+using HandleId = SlotId;
 
 class HandleTable {
 public:
@@ -30,23 +18,26 @@ public:
     /// The handle goes stale; its slot is reused with a new generation.
     static void release(HandleId id);
     static void* resolve(HandleId id);
-    static std::size_t liveCount();
+    static std::size_t liveCount() { return slots_.liveCount(); }
 
-    struct Slot {
-        void* pointer = nullptr;
-        std::uint32_t generation = 1;
-        bool used = false;
-    };
+    /// Debug builds: remembers where a live handle's object sat, for dead(); the engine calls it
+    /// as it destroys objects and components.
+    static void noteLastPath(HandleId id, std::string path);
+    /// A Ref of `type` was dereferenced while it resolves to nothing: logs the type and the
+    /// object's last path (when known) and aborts.
+    [[noreturn]] static void dead(const std::type_info& type, HandleId id);
 
 private:
-    // Index 0 is the null handle. Inline so every Ref dereference is a bounds check and a compare.
-    static std::vector<Slot> slots_;
-    static std::vector<std::uint32_t> free_;
-    static std::size_t live_;
+    // Inline so every Ref dereference is a bounds check, a compare and a load.
+    static SlotPool slots_;
+    static std::vector<void*> pointers_;  // same index as slots_
+    struct LastPath {
+        std::uint32_t generation = 0;
+        std::string path;
+    };
+    static std::vector<LastPath> lastPaths_;  // same index; filled in debug builds only
 };
 
 inline void* HandleTable::resolve(HandleId id) {
-    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return (s.used && s.generation == id.generation) ? s.pointer : nullptr;
+    return slots_.live(id) ? pointers_[id.index] : nullptr;
 }

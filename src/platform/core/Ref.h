@@ -46,8 +46,9 @@ public:
             return static_cast<T*>(static_cast<Component*>(p));
         }
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// Debug builds abort with the type and the object's last path when the target is gone.
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return id_ == o.id_; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
@@ -66,6 +67,14 @@ public:
     }
 
 private:
+    T* checked() const {
+        T* p = get();
+#ifndef NDEBUG
+        if (!p) [[unlikely]]
+            HandleTable::dead(typeid(T), id_);
+#endif
+        return p;
+    }
     static HandleId idOf(T* p);
     static Transform* transformOf(Object* o);
     HandleId id_;

@@ -1,18 +1,24 @@
 #include "platform/input/Input.h"
 
-#include "platform/core/Engine.h"
-
 #include <algorithm>
+#include <stdexcept>
 
-int Input::touchCount() { return static_cast<int>(Engine::current().input().touches_.size()); }
-const Touch& Input::getTouch(int i) { return Engine::current().input().touches_.at(i); }
-const std::vector<Touch>& Input::touches() { return Engine::current().input().touches_; }
-bool Input::getMouseButtonDown(int b) { return Engine::current().input().mouseDown(b); }
-bool Input::getMouseButton(int b) { return Engine::current().input().mouseHeld(b); }
-bool Input::getMouseButtonUp(int b) { return Engine::current().input().mouseUp(b); }
-Vec2 Input::mousePosition() { return Engine::current().input().mouse_; }
-bool Input::isDesktopDevelopment() { return Engine::current().input().desktopDevelopment_; }
-bool Input::getBackDown() { return Engine::current().input().back_; }
+Input* Input::active_ = nullptr;
+
+Input& Input::active() {
+    if (!active_) throw std::logic_error("no Engine is running");
+    return *active_;
+}
+
+int Input::touchCount() { return static_cast<int>(active().touches_.size()); }
+const Touch& Input::getTouch(int i) { return active().touches_.at(i); }
+const std::vector<Touch>& Input::touches() { return active().touches_; }
+bool Input::getMouseButtonDown(int b) { return active().mouseDown(b); }
+bool Input::getMouseButton(int b) { return active().mouseHeld(b); }
+bool Input::getMouseButtonUp(int b) { return active().mouseUp(b); }
+glm::vec2 Input::mousePosition() { return active().mouse_; }
+bool Input::isDesktopDevelopment() { return active().desktopDevelopment_; }
+bool Input::getBackDown() { return active().back_; }
 
 void Input::beginFrame() {
     back_ = false;
@@ -60,7 +66,7 @@ int Input::lowestFreeId() const {
     }
 }
 
-void Input::fingerDown(std::int64_t deviceId, Vec2 screen) {
+void Input::fingerDown(std::int64_t deviceId, glm::vec2 screen) {
     if (Finger* f = finger(deviceId)) {  // a repeated down is a move
         fingerMove(deviceId, screen);
         (void)f;
@@ -70,7 +76,7 @@ void Input::fingerDown(std::int64_t deviceId, Vec2 screen) {
     rebuildTouches();
 }
 
-void Input::fingerMove(std::int64_t deviceId, Vec2 screen) {
+void Input::fingerMove(std::int64_t deviceId, glm::vec2 screen) {
     Finger* f = finger(deviceId);
     if (!f) return;
     f->position = screen;
@@ -78,7 +84,7 @@ void Input::fingerMove(std::int64_t deviceId, Vec2 screen) {
     rebuildTouches();
 }
 
-void Input::fingerUp(std::int64_t deviceId, Vec2 screen) {
+void Input::fingerUp(std::int64_t deviceId, glm::vec2 screen) {
     Finger* f = finger(deviceId);
     if (!f) return;
     f->position = screen;
@@ -101,7 +107,7 @@ void Input::fingerCancel(std::int64_t deviceId) {
     rebuildTouches();
 }
 
-void Input::mouseMove(Vec2 screen) { mouse_ = screen; }
+void Input::mouseMove(glm::vec2 screen) { mouse_ = screen; }
 
 void Input::mouseButton(int button, bool down) {
     if (!valid(button)) return;

@@ -30,7 +30,7 @@ void Collider2D::shapeChanged() {
 }
 
 void Collider2D::onEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::current()) {
+    if (PhysicsWorld* world = PhysicsWorld::find()) {
         world->attach(*this);
     } else {
         Log::warn("{} on '{}': no PhysicsWorld, so it has no shape", typeName(), object().path());

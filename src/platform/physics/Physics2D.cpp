@@ -99,7 +99,7 @@ private:
 
 template <class F>
 void queryPoint(const Vec2& p, F found) {
-    PhysicsWorld* world = PhysicsWorld::current();
+    PhysicsWorld* world = PhysicsWorld::find();
     if (!world) return;
     PointQuery<F> query(p, std::move(found));
     b2AABB box;
@@ -179,7 +179,7 @@ RaycastHit2D Physics2D::raycast(const Vec2& origin, const Vec2& direction, float
     if (Collider2D* inside = OverlapPoint(origin)) {
         return makeHit(inside, origin, len > 0 ? -direction / len : Vec2(0.f), 0.f);
     }
-    PhysicsWorld* world = PhysicsWorld::current();
+    PhysicsWorld* world = PhysicsWorld::find();
     if (len == 0 || !world || !(distance > 0)) return {};
     const float reach = std::min(distance, kFarthest);
     const Vec2 end = origin + direction / len * reach;
@@ -190,5 +190,5 @@ RaycastHit2D Physics2D::raycast(const Vec2& origin, const Vec2& direction, float
 }
 
 void Physics2D::syncTransforms() {
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->syncTransforms();
+    if (PhysicsWorld* world = PhysicsWorld::find()) world->syncTransforms();
 }

@@ -24,8 +24,8 @@ PhysicsWorld::~PhysicsWorld() {
     bodies_.clear();  // unlinks the components and destroys the bodies before the world
 }
 
-PhysicsWorld* PhysicsWorld::current() {
-    return Engine::exists() ? Engine::current().findSystem<PhysicsWorld>() : nullptr;
+PhysicsWorld* PhysicsWorld::find() {
+    return Engine::find() ? Engine::current().findSystem<PhysicsWorld>() : nullptr;
 }
 
 void PhysicsWorld::earlyUpdate() { syncTransforms(); }

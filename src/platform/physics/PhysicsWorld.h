@@ -1,7 +1,7 @@
 #pragma once
 // PhysicsWorld: the engine system that owns the Box2D world and keeps it in step with the
 // scene. Add it once: engine.addSystem(std::make_unique<PhysicsWorld>()); colliders and
-// rigidbodies find it through PhysicsWorld::current() when they are enabled (without it they
+// rigidbodies find it through PhysicsWorld::find() when they are enabled (without it they
 // have no shape and log a warning).
 //
 // Sync rule: at the start of every frame (earlyUpdate) and before every fixed step, every
@@ -33,7 +33,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     /// The current engine's world, or nullptr when there is no engine or no world.
-    static PhysicsWorld* current();
+    static PhysicsWorld* find();
 
     void earlyUpdate() override;
     void fixedStep(float dt) override;

@@ -14,7 +14,7 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::onEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::current()) {
+    if (PhysicsWorld* world = PhysicsWorld::find()) {
         world->attach(*this);
     } else {
         Log::warn("Rigidbody2D on '{}': no PhysicsWorld, so it does not move", object().path());

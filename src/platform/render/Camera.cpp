@@ -28,7 +28,7 @@ View viewOf(const Camera& cam) {
 
 std::vector<Camera*> scanCameras() {
     std::vector<Camera*> out;
-    if (!Engine::exists()) return out;
+    if (!Engine::find()) return out;
     Engine::current().visitObjects([&](Object& o) {
         if (!o.activeSelf() || o.isDestroying()) return false;
         for (Camera* c : o.getComponents<Camera>()) {
@@ -41,7 +41,7 @@ std::vector<Camera*> scanCameras() {
 }  // namespace
 
 Rect Camera::pixelRect() const {
-    const Vec2i s = Engine::exists() ? Engine::current().screenSize() : Vec2i(1, 1);
+    const Vec2i s = Engine::find() ? Engine::current().screenSize() : Vec2i(1, 1);
     const float w = float(s.x), h = float(s.y);
     // The part of the normalised rectangle inside the screen.
     const float x0 = std::clamp(rect_.x, 0.f, 1.f),
@@ -86,7 +86,7 @@ Vec3 Camera::worldToViewport(const Vec3& world) const {
 Camera* Camera::main() {
     std::vector<Camera*> scanned;
     const std::vector<Camera*>* list = nullptr;
-    if (RenderSystem* rs = RenderSystem::current()) {
+    if (RenderSystem* rs = RenderSystem::find()) {
         list = &rs->cameras();
     } else {
         scanned = scanCameras();
@@ -99,7 +99,7 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    RenderSystem* rs = RenderSystem::current();
+    RenderSystem* rs = RenderSystem::find();
     std::vector<Camera*> out = rs ? rs->cameras() : scanCameras();
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         if (a->depth_ != b->depth_) return a->depth_ < b->depth_;
@@ -109,14 +109,14 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 void Camera::onEnable() {
-    if (RenderSystem* rs = RenderSystem::current()) {
+    if (RenderSystem* rs = RenderSystem::find()) {
         enableSerial_ = rs->nextSerial();
         rs->addCamera(this);
     }
 }
 
 void Camera::onDisable() {
-    if (RenderSystem* rs = RenderSystem::current()) rs->removeCamera(this);
+    if (RenderSystem* rs = RenderSystem::find()) rs->removeCamera(this);
 }
 
 void Camera::describe(nlohmann::json& out) const {

@@ -6,7 +6,7 @@
 
 void Gui::drawTexture(const Rect& screenRect, std::shared_ptr<Texture> texture, const Color& tint,
                       int depth) {
-    RenderSystem* rs = RenderSystem::current();
+    RenderSystem* rs = RenderSystem::find();
     if (!rs || !texture) return;
     rs->queueOverlay(depth, [screenRect, texture = std::move(texture), tint](RenderContext& ctx) {
         const Rect whole(0, 0, float(texture->width()), float(texture->height()));
@@ -17,7 +17,7 @@ void Gui::drawTexture(const Rect& screenRect, std::shared_ptr<Texture> texture, 
 }
 
 void Gui::fillRect(const Rect& screenRect, const Color& color, int depth) {
-    if (RenderSystem* rs = RenderSystem::current()) {
+    if (RenderSystem* rs = RenderSystem::find()) {
         rs->queueOverlay(
             depth, [screenRect, color](RenderContext& ctx) { ctx.fillRect(screenRect, color); });
     }

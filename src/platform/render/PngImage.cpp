@@ -2,7 +2,9 @@
 
 #include <spng.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -86,4 +88,40 @@ PngImage PngImage::decode(std::span<const std::uint8_t> bytes) {
                      ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
                      ihdr.color_type == SPNG_COLOR_TYPE_INDEXED || spng_get_trns(c, &trns) == 0;
     return image;
+}
+
+std::vector<std::uint8_t> PngImage::encode(std::span<const std::uint8_t> pixels, int width,
+                                           int height, bool alpha, std::string& error) {
+    const std::size_t expected =
+        std::size_t(std::max(width, 0)) * std::max(height, 0) * (alpha ? 4 : 3);
+    if (width <= 0 || height <= 0 || pixels.size() != expected) {
+        error = "no pixels to encode";
+        return {};
+    }
+    std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) {
+        error = "out of memory";
+        return {};
+    }
+    spng_ctx* c = ctx.get();
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<std::uint32_t>(width);
+    ihdr.height = static_cast<std::uint32_t>(height);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = alpha ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
+    int err = spng_set_option(c, SPNG_ENCODE_TO_BUFFER, 1);
+    if (!err) err = spng_set_ihdr(c, &ihdr);
+    if (!err)
+        err =
+            spng_encode_image(c, pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    std::size_t length = 0;
+    void* buffer = err ? nullptr : spng_get_png_buffer(c, &length, &err);
+    if (!buffer) {
+        error = spng_strerror(err);
+        return {};
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    std::vector<std::uint8_t> out(bytes, bytes + length);
+    free(buffer);  // the buffer is the caller's, from libspng's allocator (malloc)
+    return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Decodes PNG bytes (libspng, from memory) to 8-bit RGBA. Whatever the bytes, it ends in
-// bounded time with an image or an error: truncation, bad checksums and headers beyond the
-// size limits are errors, checked before the pixels are allocated.
+// Decodes PNG bytes (libspng, from memory) to 8-bit RGBA, and encodes 8-bit RGB or RGBA. Whatever
+// the bytes, it ends in bounded time with an image or an error: truncation, bad checksums and
+// headers beyond the size limits are errors, checked before the pixels are allocated.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,4 +27,8 @@ struct PngImage {
     /// when the bytes do not start a PNG.
     static bool readSize(std::span<const std::uint8_t> head, int& width, int& height);
     static PngImage decode(std::span<const std::uint8_t> bytes);
+    /// PNG bytes of `width` × `height` pixels, rows top-down, 3 (RGB) or 4 (RGBA) bytes each and
+    /// no padding; empty, with `error` set, when libspng refuses them.
+    static std::vector<std::uint8_t> encode(std::span<const std::uint8_t> pixels, int width,
+                                            int height, bool alpha, std::string& error);
 };

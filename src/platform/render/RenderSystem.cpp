@@ -18,8 +18,8 @@
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 
-RenderSystem* RenderSystem::current() {
-    return Engine::exists() ? Engine::current().findSystem<RenderSystem>() : nullptr;
+RenderSystem* RenderSystem::find() {
+    return Engine::find() ? Engine::current().findSystem<RenderSystem>() : nullptr;
 }
 
 void RenderSystem::setTarget(RenderTarget* target) {

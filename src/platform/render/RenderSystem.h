@@ -35,7 +35,7 @@ public:
     ~RenderSystem() override;
 
     /// The running engine's RenderSystem, or null.
-    static RenderSystem* current();
+    static RenderSystem* find();
 
     /// Draw into this target (not owned; a window's). Null: an offscreen software target of
     /// the engine's screen size, made when a frame is first drawn.

@@ -11,7 +11,7 @@ Renderer::Renderer(const Renderer& other)
 
 Renderer::~Renderer() {
     if (registered_) {
-        if (RenderSystem* rs = RenderSystem::current()) rs->removeRenderer(this);
+        if (RenderSystem* rs = RenderSystem::find()) rs->removeRenderer(this);
     }
 }
 
@@ -38,7 +38,7 @@ void Renderer::describe(nlohmann::json& out) const {
 }
 
 void Renderer::onEnable() {
-    if (RenderSystem* rs = RenderSystem::current()) {
+    if (RenderSystem* rs = RenderSystem::find()) {
         enableSerial_ = rs->nextSerial();
         rs->addRenderer(this);
         registered_ = true;
@@ -48,7 +48,7 @@ void Renderer::onEnable() {
 
 void Renderer::onDisable() {
     if (registered_) {
-        if (RenderSystem* rs = RenderSystem::current()) rs->removeRenderer(this);
+        if (RenderSystem* rs = RenderSystem::find()) rs->removeRenderer(this);
         registered_ = false;
     }
     onRendererDisable();

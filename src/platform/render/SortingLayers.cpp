@@ -30,6 +30,6 @@ bool SortingLayers::contains(std::string_view name) const {
 
 const SortingLayers& SortingLayers::active() {
     static const SortingLayers builtIn;
-    RenderSystem* rs = RenderSystem::current();
+    RenderSystem* rs = RenderSystem::find();
     return rs ? rs->sortingLayers() : builtIn;
 }

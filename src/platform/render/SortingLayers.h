@@ -2,7 +2,7 @@
 // The ordered list of sorting layer names: a renderer in a later layer draws above every
 // renderer of an earlier one. "Default" is always in the list (appended when a list leaves it
 // out). Each RenderSystem holds one; the game sets its list once at start-up, e.g.
-//   RenderSystem::current()->sortingLayers().set({Background, Default, Foreground, UI});
+//   RenderSystem::find()->sortingLayers().set({Background, Default, Foreground, UI});
 // A name not in the list is drawn in "Default" and logged as an error once per name.
 #include <set>
 #include <string>

@@ -6,7 +6,6 @@
 #include "platform/render/RenderTarget.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,76 +27,24 @@ std::uint8_t* row(SDL_Surface* s, int sdlRow) {
     return static_cast<std::uint8_t*>(s->pixels) + sdlRow * s->pitch;
 }
 
-// Decodes to an RGBA32 surface; null (and `error` says why) when the bytes are no image.
-// `hasAlpha` tells the format. PNGs go to libspng, which reports truncation instead of waiting
-// for more bytes; other formats to SDL_image.
+// Decodes to an RGBA32 surface; null (and `error` says why) when the bytes are no PNG.
+// `hasAlpha` tells the format. libspng reports truncation instead of waiting for more bytes; the
+// game's art and downloads are PNGs, so no other codec is loaded.
 SDL_Surface* decodeSurface(std::span<const std::uint8_t> bytes, bool& hasAlpha,
                            std::string& error) {
-    if (PngImage::isPng(bytes)) {
-        PngImage png = PngImage::decode(bytes);
-        if (!png.ok()) {
-            error = png.error;
-            return nullptr;
-        }
-        SDL_Surface* s = newSurface(png.width, png.height);
-        const std::size_t rowBytes = std::size_t(png.width) * 4;
-        for (int y = 0; y < png.height; ++y)
-            std::memcpy(row(s, y), png.rgba.data() + y * rowBytes, rowBytes);
-        hasAlpha = png.hasAlpha;
-        return s;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!raw) {
-        error = IMG_GetError();
+    PngImage png = PngImage::decode(bytes);
+    if (!png.ok()) {
+        error = png.error;
         return nullptr;
     }
-    hasAlpha = SDL_ISPIXELFORMAT_ALPHA(raw->format->format) || raw->format->palette ||
-               SDL_HasColorKey(raw);
-    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;  // no copy
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!rgba) error = SDL_GetError();
-    return rgba;
+    SDL_Surface* s = newSurface(png.width, png.height);
+    const std::size_t rowBytes = std::size_t(png.width) * 4;
+    for (int y = 0; y < png.height; ++y)
+        std::memcpy(row(s, y), png.rgba.data() + y * rowBytes, rowBytes);
+    hasAlpha = png.hasAlpha;
+    return s;
 }
 
-// A write-only SDL_RWops that appends to a vector.
-SDL_RWops* vectorWriter(std::vector<std::uint8_t>& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->hidden.unknown.data1 = &out;
-    rw->hidden.unknown.data2 = nullptr;  // write position, as an integer
-    rw->size = [](SDL_RWops* c) -> Sint64 {
-        return static_cast<Sint64>(
-            static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
-        auto* v = static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1);
-        Sint64 pos = reinterpret_cast<std::intptr_t>(c->hidden.unknown.data2);
-        if (whence == RW_SEEK_SET) pos = offset;
-        if (whence == RW_SEEK_CUR) pos += offset;
-        if (whence == RW_SEEK_END) pos = Sint64(v->size()) + offset;
-        if (pos < 0) return -1;
-        c->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<std::intptr_t>(pos));
-        return pos;
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
-        auto* v = static_cast<std::vector<std::uint8_t>*>(c->hidden.unknown.data1);
-        const auto pos =
-            static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(c->hidden.unknown.data2));
-        const std::size_t bytes = size * n;
-        if (v->size() < pos + bytes) v->resize(pos + bytes);
-        std::memcpy(v->data() + pos, p, bytes);
-        c->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<std::intptr_t>(pos + bytes));
-        return n;
-    };
-    rw->close = [](SDL_RWops* c) -> int {
-        SDL_FreeRW(c);
-        return 0;
-    };
-    return rw;
-}
 }  // namespace
 
 Texture::Texture(int width, int height, Format format)
@@ -295,7 +242,7 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes) {
 }
 
 bool Texture::readPixels(const Rect& screenRect, int destX, int destY) {
-    RenderSystem* rs = RenderSystem::current();
+    RenderSystem* rs = RenderSystem::find();
     if (!rs) {
         Log::error("readPixels: no RenderSystem is running");
         return false;
@@ -323,23 +270,22 @@ bool Texture::readPixels(const Rect& screenRect, int destX, int destY) {
 }
 
 std::vector<std::uint8_t> Texture::encodeToPNG() const {
-    std::vector<std::uint8_t> out;
     if (!surface_) {
         Log::error("PNG encoding: the texture's pixels are not loaded");
-        return out;
+        return {};
     }
-    SDL_Surface* src = surface_;
-    SDL_Surface* converted = nullptr;
-    if (format_ == Format::RGB24) {
-        converted = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
-        if (converted) src = converted;
+    // The surface is RGBA32 whatever the format; RGB24 textures are written without alpha.
+    const bool alpha = format_ != Format::RGB24;
+    const std::size_t channels = alpha ? 4 : 3;
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(std::size_t(width_) * height_ * channels);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* p = row(surface_, y);
+        for (int x = 0; x < width_; ++x, p += 4) pixels.insert(pixels.end(), p, p + channels);
     }
-    SDL_RWops* rw = vectorWriter(out);
-    if (!rw || IMG_SavePNG_RW(src, rw, 1) != 0) {
-        Log::error("PNG encoding failed: {}", IMG_GetError());
-        out.clear();
-    }
-    if (converted) SDL_FreeSurface(converted);
+    std::string error;
+    std::vector<std::uint8_t> out = PngImage::encode(pixels, width_, height_, alpha, error);
+    if (out.empty()) Log::error("PNG encoding failed: {}", error);
     return out;
 }
 

@@ -39,7 +39,7 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     static std::shared_ptr<Texture> create(int width, int height, Format format = Format::RGBA32);
-    /// Decodes a PNG (or any SDL_image format) file; nullptr and a log line when it fails.
+    /// Decodes a PNG file; nullptr and a log line when it fails.
     static std::shared_ptr<Texture> load(const std::string& path);
     static std::shared_ptr<Texture> decode(std::span<const std::uint8_t> bytes);
     /// Rows bottom-up, width * height pixels.

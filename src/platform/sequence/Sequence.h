@@ -14,8 +14,9 @@
 // destroys its frame, so its locals are released.
 //
 // Extension point: an awaitable whose await_suspend takes std::coroutine_handle<SequencePromise>
-// can park the sequence with SequenceScheduler::parkUntil (polled every frame) or parkSignal
-// (woken by SequenceScheduler::wake). Downloads and animation track entries do so.
+// can park the sequence on the promise's scheduler with SequenceScheduler::parkUntil (polled
+// every frame) or parkSignal (woken by SequenceScheduler::wake). Downloads and animation track
+// entries do so.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -30,10 +31,12 @@ struct SequenceId {
 };
 
 class Sequence;
+class SequenceScheduler;
 
 struct SequencePromise {
-    SequenceId slot;                       // the top-level run this frame belongs to
-    std::coroutine_handle<> continuation;  // parent frame when awaited as a nested step
+    SequenceId slot;                         // the top-level run this frame belongs to
+    SequenceScheduler* scheduler = nullptr;  // the one running it; awaitables park there
+    std::coroutine_handle<> continuation;    // parent frame when awaited as a nested step
     std::exception_ptr exception;
 
     Sequence get_return_object();
@@ -41,14 +44,17 @@ struct SequencePromise {
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
         std::coroutine_handle<> await_suspend(std::coroutine_handle<SequencePromise> h) noexcept {
-            auto next = h.promise().continuation;
-            return next ? next : std::noop_coroutine();
+            if (auto next = h.promise().continuation) return next;
+            h.promise().ranToEnd();
+            return std::noop_coroutine();
         }
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { exception = std::current_exception(); }
+    /// A top-level frame reached its end: tells the scheduler, which then ends the run.
+    void ranToEnd() noexcept;
 };
 
 class [[nodiscard]] Sequence {
@@ -75,6 +81,7 @@ public:
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     std::coroutine_handle<> await_suspend(Handle parent) noexcept {
         handle_.promise().slot = parent.promise().slot;
+        handle_.promise().scheduler = parent.promise().scheduler;
         handle_.promise().continuation = parent;
         return handle_;
     }

@@ -1,63 +1,69 @@
 #include "platform/sequence/SequenceScheduler.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
-SequenceScheduler* SequenceScheduler::resuming_ = nullptr;
+// A frame is only ever resumed by its scheduler, which it knows from the start. The awaitables are
+// defined here so that the parks inline into them.
+
+void WaitSeconds::await_suspend(std::coroutine_handle<SequencePromise> h) {
+    if (auto* s = h.promise().scheduler) s->parkTimer(h, seconds, realtime);
+}
+
+void NextFrame::await_suspend(std::coroutine_handle<SequencePromise> h) {
+    if (auto* s = h.promise().scheduler) s->parkNextFrame(h);
+}
+
+void EndOfFrame::await_suspend(std::coroutine_handle<SequencePromise> h) {
+    if (auto* s = h.promise().scheduler) s->parkEndOfFrame(h);
+}
+
+void WaitUntil::await_suspend(std::coroutine_handle<SequencePromise> h) {
+    if (auto* s = h.promise().scheduler) s->parkUntil(h, std::move(predicate));
+}
 
 SequenceScheduler::~SequenceScheduler() {
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
-        if (slots_[i].alive && slots_[i].top) slots_[i].top.destroy();
+        if (slots_[i].top) slots_[i].top.destroy();
     }
 }
 
 SequenceScheduler::Slot* SequenceScheduler::slotOf(SequenceId id) {
-    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-    Slot& s = slots_[id.index];
-    return (s.alive && s.generation == id.generation) ? &s : nullptr;
+    return pool_.live(id) ? &slots_[id.index] : nullptr;
 }
 
 const SequenceScheduler::Slot* SequenceScheduler::slotOf(SequenceId id) const {
     return const_cast<SequenceScheduler*>(this)->slotOf(id);
 }
 
-SequenceId SequenceScheduler::start(HandleId owner, std::string name, Sequence sequence) {
+SequenceId SequenceScheduler::start(SlotId owner, std::string name, Sequence sequence) {
     if (!sequence.valid()) return {};
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
+    const SlotId taken = pool_.acquire();
+    const SequenceId id{taken.index, taken.generation};
+    if (id.index == slots_.size()) {
         slots_.emplace_back();
         info_.emplace_back();
     }
-    Slot& s = slots_[index];
+    Slot& s = slots_[id.index];
     s.top = sequence.release();
     s.current = s.top;
-    info_[index] = {owner, std::move(name)};
-    s.alive = true;
-    s.running = false;
-    s.stopRequested = false;
-    ++alive_;
-    const SequenceId id{index, s.generation};
+    info_[id.index] = {owner, std::move(name)};
+    s.state = 0;
     s.top.promise().slot = id;
+    s.top.promise().scheduler = this;
     resume(id, s.waitToken);
     return slotOf(id) ? id : SequenceId{};
 }
 
 void SequenceScheduler::destroySlot(SequenceId id) {
-    Slot* s = slotOf(id);
-    if (!s) return;
-    auto top = s->top;
-    s->alive = false;
-    s->top = {};
-    s->current = {};
+    if (!pool_.release(id)) return;
+    Slot& s = slots_[id.index];
+    auto top = s.top;
+    s.top = {};
+    s.current = {};
+    ++s.waitToken;
     info_[id.index].name.clear();
-    ++s->generation;
-    if (s->generation == 0) s->generation = 1;
-    --alive_;
-    free_.push_back(id.index);
     // Destroying the frame runs local destructors, which may stop other sequences: the slot is
     // already free, so nothing can reach it any more.
     if (top) top.destroy();
@@ -66,74 +72,78 @@ void SequenceScheduler::destroySlot(SequenceId id) {
 void SequenceScheduler::stop(SequenceId id) {
     Slot* s = slotOf(id);
     if (!s) return;
-    if (s->running) {
-        s->stopRequested = true;  // it ends at its next suspension; its frame is still in use
+    if (s->running()) {
+        s->state |= StopRequested;  // it ends at its next suspension; its frame is still in use
         return;
     }
     destroySlot(id);
 }
 
-void SequenceScheduler::stopNamed(HandleId owner, std::string_view name) {
+void SequenceScheduler::stopNamed(SlotId owner, std::string_view name) {
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
-        Slot& s = slots_[i];
-        if (s.alive && info_[i].owner == owner && info_[i].name == name) stop({i, s.generation});
+        if (slots_[i].top && info_[i].owner == owner && info_[i].name == name) {
+            stop({i, pool_.generation(i)});
+        }
     }
 }
 
-void SequenceScheduler::stopAll(HandleId owner) {
-    if (alive_ == 0 || owner.isNull()) return;
+void SequenceScheduler::stopAll(SlotId owner) {
+    if (pool_.liveCount() == 0 || owner.isNull()) return;
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
-        Slot& s = slots_[i];
-        if (s.alive && info_[i].owner == owner) stop({i, s.generation});
+        if (slots_[i].top && info_[i].owner == owner) stop({i, pool_.generation(i)});
     }
 }
 
 bool SequenceScheduler::isRunning(SequenceId id) const {
     const Slot* s = slotOf(id);
-    return s && !s->stopRequested;
+    return s && !s->stopRequested();
 }
 
-bool SequenceScheduler::isRunningNamed(HandleId owner, std::string_view name) const {
+bool SequenceScheduler::isRunningNamed(SlotId owner, std::string_view name) const {
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
-        if (s.alive && !s.stopRequested && info_[i].owner == owner && info_[i].name == name) {
+        if (s.top && !s.stopRequested() && info_[i].owner == owner && info_[i].name == name) {
             return true;
         }
     }
     return false;
 }
 
-std::size_t SequenceScheduler::countFor(HandleId owner) const {
+std::size_t SequenceScheduler::countFor(SlotId owner) const {
     std::size_t n = 0;
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
-        if (s.alive && !s.stopRequested && info_[i].owner == owner) ++n;
+        if (s.top && !s.stopRequested() && info_[i].owner == owner) ++n;
     }
     return n;
 }
 
 void SequenceScheduler::resume(SequenceId id, std::uint32_t token) {
-    Slot* s = slotOf(id);
-    if (!s || s->waitToken != token || s->running) return;
-    if (s->stopRequested) {
-        destroySlot(id);
-        return;
-    }
-    s->running = true;
-    SequenceScheduler* outer = std::exchange(resuming_, this);
-    s->current.resume();
-    resuming_ = outer;
+    if (pool_.live(id)) resumeParked({id.index, token});
+}
+
+// Every wait's way back; inline in the passes, since it is most of a next-frame resume.
+[[gnu::always_inline]] inline void SequenceScheduler::resumeParked(const Parked& p) {
+    Slot& s = slots_[p.index];
+    if (s.waitToken != p.token || s.state != 0) return;
+    s.state = Running;
+    s.current.resume();
     // A running slot is never freed (stop() only flags it), but the run may have grown slots_.
-    Slot& after = slots_[id.index];
-    after.running = false;
-    if (after.stopRequested || after.top.done()) [[unlikely]]
-        finish(id);
+    Slot& after = slots_[p.index];
+    after.state &= ~Running;
+    if (after.state != 0) [[unlikely]]
+        finish(p.index);
+}
+
+void SequencePromise::ranToEnd() noexcept {
+    if (scheduler) scheduler->slots_[slot.index].state |= SequenceScheduler::RanToEnd;
 }
 
 // Out of line: the error path would otherwise weigh on every resume.
-[[gnu::noinline]] void SequenceScheduler::finish(SequenceId id) {
-    Slot* s = slotOf(id);
-    if (!s) return;
+[[gnu::noinline]] void SequenceScheduler::finish(std::uint32_t index) {
+    // Only a slot that was running comes here, and a running slot is alive.
+    const SequenceId id{index, pool_.generation(index)};
+    Slot* s = &slots_[index];
     if (s->top.done()) {
         if (auto ex = s->top.promise().exception) {
             std::string what = "unknown exception";
@@ -143,55 +153,54 @@ void SequenceScheduler::resume(SequenceId id, std::uint32_t token) {
                 what = e.what();
             } catch (...) {
             }
-            const HandleId owner = info_[id.index].owner;
+            const SlotId owner = info_[id.index].owner;
             const std::string name = info_[id.index].name;
             destroySlot(id);
             if (onError) onError(owner, name, what);
             return;
         }
         destroySlot(id);
-    } else if (s->stopRequested) {
+    } else if (s->stopRequested()) {
         destroySlot(id);
     }
 }
 
 SequenceScheduler::Parked SequenceScheduler::park(std::coroutine_handle<SequencePromise> h) {
     // Only a running sequence can suspend, and a running slot is alive.
-    const SequenceId id = h.promise().slot;
-    if (id.isNull()) return {{}, 0, frame_};
-    Slot& s = slots_[id.index];
+    const std::uint32_t index = h.promise().slot.index;
+    Slot& s = slots_[index];
     s.current = h;
-    ++s.waitToken;
-    return {id, s.waitToken, frame_};
+    return {index, ++s.waitToken};
 }
 
-void SequenceScheduler::parkTimer(std::coroutine_handle<SequencePromise> h, double at,
+void SequenceScheduler::parkTimer(std::coroutine_handle<SequencePromise> h, double seconds,
                                   bool realtime) {
-    Parked p = park(h);
-    if (p.id.isNull()) return;
-    (realtime ? realTimers_ : gameTimers_).push({at, timerSeq_++, p.id, p.token, frame_});
+    const Parked p = park(h);
+    const double at = (realtime ? unscaledTime_ : gameTime_) + seconds;
+    (realtime ? realTimers_ : gameTimers_).push({at, timerSeq_++, p.index, p.token, frame_});
 }
 
 void SequenceScheduler::parkNextFrame(std::coroutine_handle<SequencePromise> h) {
-    Parked p = park(h);
-    if (!p.id.isNull()) nextFrame_.push_back(p);
+    const Parked p = park(h);
+    if (parkedCount_ == parked_.size()) [[unlikely]]
+        parked_.resize(std::max<std::size_t>(64, parked_.size() * 2));
+    parked_[parkedCount_++] = p;
 }
 
 void SequenceScheduler::parkEndOfFrame(std::coroutine_handle<SequencePromise> h) {
-    Parked p = park(h);
-    if (!p.id.isNull()) endOfFrame_.push_back(p);
+    endOfFrame_.push_back(park(h));
 }
 
 void SequenceScheduler::parkUntil(std::coroutine_handle<SequencePromise> h,
                                   std::function<bool()> predicate) {
-    Parked p = park(h);
-    if (!p.id.isNull()) polled_.push_back({p.id, p.token, std::move(predicate)});
+    const Parked p = park(h);
+    polled_.push_back({p.index, p.token, std::move(predicate)});
 }
 
 void SequenceScheduler::parkSignal(std::coroutine_handle<SequencePromise> h) { park(h); }
 
 void SequenceScheduler::wake(SequenceId id) {
-    if (Slot* s = slotOf(id)) woken_.push_back({id, s->waitToken, frame_});
+    if (Slot* s = slotOf(id)) woken_.push_back({id.index, s->waitToken});
 }
 
 void SequenceScheduler::resumeTimers(TimerHeap& heap, double now) {
@@ -203,49 +212,52 @@ void SequenceScheduler::resumeTimers(TimerHeap& heap, double now) {
         if (t.frame >= frame_) {
             early.push_back(t);
         } else {
-            scratch_.push_back({t.id, t.token, 0});
+            scratch_.push_back({t.index, t.token});
         }
         heap.pop();
     }
     for (const Timer& t : early) heap.push(t);
     std::vector<Parked> due;
     due.swap(scratch_);
-    for (const Parked& p : due) resume(p.id, p.token);
+    for (const Parked& p : due) resumeParked(p);
     due.clear();
     scratch_.swap(due);
 }
 
-void SequenceScheduler::beginFrame(std::uint64_t frame) { frame_ = frame; }
-
-void SequenceScheduler::resumeDue(double gameTime, double unscaledTime, std::uint64_t frame) {
+void SequenceScheduler::beginFrame(std::uint64_t frame, double gameTime, double unscaledTime) {
     frame_ = frame;
-    // Next-frame waits parked in an earlier frame.
-    if (!nextFrame_.empty()) {
-        // Swapped with a member so both keep their capacity from frame to frame.
-        std::vector<Parked>& list = list_;
-        list.swap(nextFrame_);
-        for (const Parked& p : list) {
-            if (p.frame < frame) {
-                resume(p.id, p.token);
-            } else {
-                nextFrame_.push_back(p);
-            }
-        }
-        list.clear();
+    gameTime_ = gameTime;
+    unscaledTime_ = unscaledTime;
+    // Next-frame waits parked before now are due in this frame; later ones wait for the next.
+    // Waits not resumed (no sequence phase ran) stay due.
+    if (parkedCount_ == 0) return;
+    if (dueCount_ == 0) {
+        parked_.swap(due_);
+        dueCount_ = std::exchange(parkedCount_, 0);
+    } else {
+        due_.resize(dueCount_);
+        due_.insert(due_.end(), parked_.begin(), parked_.begin() + std::ptrdiff_t(parkedCount_));
+        dueCount_ = due_.size();
+        parkedCount_ = 0;
     }
+}
+
+void SequenceScheduler::resumeDue() {
+    // Next-frame waits made due by beginFrame; those parked meanwhile go to parked_.
+    const std::size_t n = std::exchange(dueCount_, 0);
+    for (std::size_t k = 0; k < n; ++k) resumeParked(due_[k]);
     if (!woken_.empty()) {
         std::vector<Parked> list;
         list.swap(woken_);
-        for (const Parked& p : list) resume(p.id, p.token);
+        for (const Parked& p : list) resumeParked(p);
     }
-    resumeTimers(gameTimers_, gameTime);
-    resumeTimers(realTimers_, unscaledTime);
+    resumeTimers(gameTimers_, gameTime_);
+    resumeTimers(realTimers_, unscaledTime_);
     if (!polled_.empty()) {
         std::vector<Polled> list;
         list.swap(polled_);
         for (Polled& p : list) {
-            Slot* s = slotOf(p.id);
-            if (!s || s->waitToken != p.token) continue;  // stopped, or moved on
+            if (slots_[p.index].waitToken != p.token) continue;  // stopped, or moved on
             bool ready = false;
             try {
                 ready = p.predicate();
@@ -253,7 +265,7 @@ void SequenceScheduler::resumeDue(double gameTime, double unscaledTime, std::uin
                 ready = true;  // let the sequence see the failure on its own terms
             }
             if (ready) {
-                resume(p.id, p.token);
+                resumeParked({p.index, p.token});
             } else {
                 polled_.push_back(std::move(p));
             }
@@ -261,15 +273,9 @@ void SequenceScheduler::resumeDue(double gameTime, double unscaledTime, std::uin
     }
 }
 
-void SequenceScheduler::resumeEndOfFrame(std::uint64_t frame) {
+void SequenceScheduler::resumeEndOfFrame() {
     if (endOfFrame_.empty()) return;
     std::vector<Parked> list;
     list.swap(endOfFrame_);
-    for (const Parked& p : list) {
-        if (p.frame <= frame) {
-            resume(p.id, p.token);
-        } else {
-            endOfFrame_.push_back(p);
-        }
-    }
+    for (const Parked& p : list) resumeParked(p);
 }

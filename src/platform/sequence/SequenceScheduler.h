@@ -1,7 +1,9 @@
 #pragma once
 // Runs the timed sequences of all components. Owned by the Engine; main thread only.
 // Cost per frame follows the number of sequences due (timers sit in a heap), not the number alive.
-#include "platform/core/Handle.h"
+// The clock is handed in by beginFrame(): waits read game and unscaled time from here.
+// Owners are the starting components' handles (a HandleId is a SlotId).
+#include "platform/base/SlotPool.h"
 #include "platform/sequence/Sequence.h"
 
 #include <functional>
@@ -18,24 +20,28 @@ public:
     SequenceScheduler& operator=(const SequenceScheduler&) = delete;
 
     /// Takes the sequence, runs its first step now. The id is null when it already finished.
-    SequenceId start(HandleId owner, std::string name, Sequence sequence);
+    SequenceId start(SlotId owner, std::string name, Sequence sequence);
     void stop(SequenceId id);
-    void stopNamed(HandleId owner, std::string_view name);
-    void stopAll(HandleId owner);
+    void stopNamed(SlotId owner, std::string_view name);
+    void stopAll(SlotId owner);
     bool isRunning(SequenceId id) const;
-    bool isRunningNamed(HandleId owner, std::string_view name) const;
-    std::size_t countFor(HandleId owner) const;
-    std::size_t aliveCount() const { return alive_; }
+    bool isRunningNamed(SlotId owner, std::string_view name) const;
+    std::size_t countFor(SlotId owner) const;
+    std::size_t aliveCount() const { return pool_.liveCount(); }
 
-    /// The frame number that parks from now on belong to (set when the clock advances).
-    void beginFrame(std::uint64_t frame);
-    /// Resumes what is due at this game/unscaled time in this frame (frame phase 6).
-    void resumeDue(double gameTime, double unscaledTime, std::uint64_t frame);
+    /// The clock has advanced: parks from now on belong to this frame, and waits in seconds
+    /// count from these times.
+    void beginFrame(std::uint64_t frame, double gameTime, double unscaledTime);
+    /// Resumes what is due in the frame begun last (frame phase 6).
+    void resumeDue();
     /// Resumes end-of-frame waits (frame phase 11).
-    void resumeEndOfFrame(std::uint64_t frame);
+    void resumeEndOfFrame();
+    double gameTime() const { return gameTime_; }
+    double unscaledTime() const { return unscaledTime_; }
 
     // Parking, for awaitables. The handle is the innermost frame that will be resumed.
-    void parkTimer(std::coroutine_handle<SequencePromise> h, double at, bool realtime);
+    /// Due `seconds` of game (or unscaled) time after the current time.
+    void parkTimer(std::coroutine_handle<SequencePromise> h, double seconds, bool realtime);
     void parkNextFrame(std::coroutine_handle<SequencePromise> h);
     void parkEndOfFrame(std::coroutine_handle<SequencePromise> h);
     void parkUntil(std::coroutine_handle<SequencePromise> h, std::function<bool()> predicate);
@@ -43,65 +49,72 @@ public:
     void parkSignal(std::coroutine_handle<SequencePromise> h);
     void wake(SequenceId id);
 
-    /// The scheduler running a sequence step right now, or null.
-    static SequenceScheduler* resuming() { return resuming_; }
-
     /// Called with (owner, name, message) when a sequence throws; the sequence ends.
-    std::function<void(HandleId, const std::string&, const std::string&)> onError;
+    std::function<void(SlotId, const std::string&, const std::string&)> onError;
 
 private:
-    // Touched on every resume; 32 bytes so a frame's walk over the slots stays in cache.
+    // Touched on every resume; 24 bytes so a frame's walk over the slots stays in cache. A free
+    // slot has a null `top`.
     struct Slot {
         std::coroutine_handle<SequencePromise> top;
         std::coroutine_handle<SequencePromise> current;  // where to resume
-        std::uint32_t generation = 1;
-        std::uint32_t waitToken = 0;  // bumps on every park, so stale wake-ups are ignored
-        bool alive = false;
-        bool running = false;
-        bool stopRequested = false;
+        // Bumps on every park and when the slot is freed, so it names one wait of one run: a
+        // parked record whose token matches is live without a generation check.
+        std::uint32_t waitToken = 0;
+        // Running, with StopRequested or RanToEnd (the top frame finished) set during a run, so
+        // a parked slot's state is 0 and one test after a resume finds both ways to end.
+        std::uint8_t state = 0;
+        bool running() const { return state & Running; }
+        bool stopRequested() const { return state & StopRequested; }
     };
+    enum : std::uint8_t { Running = 1, StopRequested = 2, RanToEnd = 4 };
     // Only the by-owner and by-name queries look here; same index as slots_.
     struct SlotInfo {
-        HandleId owner;
+        SlotId owner;
         std::string name;
     };
     struct Timer {
         double at;
-        std::uint64_t seq;  // order of parking, keeps equal times first-in first-out
-        SequenceId id;
+        std::uint64_t seq;    // order of parking, keeps equal times first-in first-out
+        std::uint32_t index;  // the token names the run, so no generation is kept
         std::uint32_t token;
         std::uint64_t frame;
         bool operator>(const Timer& o) const { return at != o.at ? at > o.at : seq > o.seq; }
     };
     struct Parked {
-        SequenceId id;
+        std::uint32_t index;  // the token names the run, so no generation is kept
         std::uint32_t token;
-        std::uint64_t frame;
     };
     struct Polled {
-        SequenceId id;
+        std::uint32_t index;  // the token names the run, so no generation is kept
         std::uint32_t token;
         std::function<bool()> predicate;
     };
+    friend struct SequencePromise;
     using TimerHeap = std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>>;
 
     Slot* slotOf(SequenceId id);
     const Slot* slotOf(SequenceId id) const;
     Parked park(std::coroutine_handle<SequencePromise> h);
     void resume(SequenceId id, std::uint32_t token);
-    void finish(SequenceId id);
+    void resumeParked(const Parked& p);
+    void finish(std::uint32_t index);
     void destroySlot(SequenceId id);
     void resumeTimers(TimerHeap& heap, double now);
 
-    static SequenceScheduler* resuming_;
-    std::vector<Slot> slots_{1};  // slot 0 is the null id
+    SlotPool pool_;
+    std::vector<Slot> slots_{1};  // same index as pool_; slot 0 is the null id
     std::vector<SlotInfo> info_{1};
-    std::vector<std::uint32_t> free_;
-    std::size_t alive_ = 0;
     std::uint64_t frame_ = 0;
+    double gameTime_ = 0;
+    double unscaledTime_ = 0;
     std::uint64_t timerSeq_ = 0;
     TimerHeap gameTimers_;
     TimerHeap realTimers_;
-    std::vector<Parked> nextFrame_, endOfFrame_, woken_, scratch_, list_;
-    std::vector<Polled> polled_, polledScratch_;
+    // Next-frame waits, the hot path: filled by count so a park stays a few stores, and swapped
+    // by beginFrame so both keep their storage from frame to frame.
+    std::vector<Parked> parked_, due_;
+    std::size_t parkedCount_ = 0, dueCount_ = 0;
+    std::vector<Parked> endOfFrame_, woken_, scratch_;
+    std::vector<Polled> polled_;
 };

@@ -2,7 +2,7 @@
 // One asynchronous HTTP GET. Made by Http::get/getImage and shared between the worker that
 // fills it and the game code that polls or awaits it:
 //
-//   auto download = Platform::get().http().get(url);
+//   auto download = Platform::current().http().get(url);
 //   co_await download->wait();
 //   if (download->ok()) use(download->text());
 //

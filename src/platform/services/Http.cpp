@@ -2,24 +2,15 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SafeText.h"
+#include "platform/services/CurlLibrary.h"
 #include "platform/services/Download.h"
 #include "platform/services/ImageHeader.h"
-
-#include <curl/curl.h>
 
 #include <strings.h>
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-void initCurlOnce() {
-    static const bool done = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)done;
-}
 
 constexpr const char* kCancelled = "cancelled: the HTTP client shut down";
 
@@ -148,8 +139,13 @@ HttpResponse Http::perform(const Request& request) const {
         response.error = kCancelled;
         return response;
     }
-    initCurlOnce();  // on first use: a run that never goes online never loads TLS
-    CURL* curl = curl_easy_init();
+    // Loaded on first use: a run that never goes online never maps libcurl or TLS.
+    const CurlLibrary* lib = CurlLibrary::get();
+    if (!lib) {
+        response.error = "the HTTP library cannot be loaded";
+        return response;
+    }
+    CURL* curl = lib->easyInit();
     if (!curl) {
         response.error = "cannot start a transfer";
         return response;
@@ -161,34 +157,34 @@ HttpResponse Http::perform(const Request& request) const {
     sink.cancel = request.cancel;
     char errorText[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, o.allowFile ? "http,https,file" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, o.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "bramblecove/1.0");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_URL, request.url.c_str());
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, o.allowFile ? "http,https,file" : "http,https");
+    lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easySetopt(curl, CURLOPT_MAXREDIRS, o.maxRedirects);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
+    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
+    lib->easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easySetopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
+    lib->easySetopt(curl, CURLOPT_USERAGENT, "bramblecove/1.0");
+    lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, onData);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &sink);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    lib->easySetopt(curl, CURLOPT_XFERINFODATA, &sink);
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (!request.keepFirst) {
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+        lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
     }
 
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    CURLcode code = lib->easyPerform(curl);
+    lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     const char* scheme = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_SCHEME, &scheme);
+    lib->easyGetinfo(curl, CURLINFO_SCHEME, &scheme);
     const bool isHttp = scheme && strncasecmp(scheme, "http", 4) == 0;
-    curl_easy_cleanup(curl);
+    lib->easyCleanup(curl);
 
     if (sink.stoppedEarly && code == CURLE_WRITE_ERROR) code = CURLE_OK;
     if (sink.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
@@ -197,7 +193,7 @@ HttpResponse Http::perform(const Request& request) const {
         response.error = kCancelled;
     } else if (code != CURLE_OK) {
         response.error =
-            errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+            errorText[0] ? std::string(errorText) : std::string(lib->easyStrerror(code));
     } else if (isHttp && !request.keepFirst && (response.status < 200 || response.status > 299)) {
         response.error = fmt::format("HTTP {}", response.status);
     }

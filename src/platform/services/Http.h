@@ -1,8 +1,8 @@
 #pragma once
-// The HTTP client (libcurl). Asynchronous GETs run on a few worker threads owned by this
-// object; the synchronous calls run on the calling thread. Workers touch only the Download they
-// fill, never engine objects. Destroying the client aborts transfers in flight (their downloads
-// finish with an error) and joins the workers.
+// The HTTP client (libcurl, loaded at the first request: CurlLibrary). Asynchronous GETs run on
+// a few worker threads owned by this object; the synchronous calls run on the calling thread.
+// Workers touch only the Download they fill, never engine objects. Destroying the client aborts
+// transfers in flight (their downloads finish with an error) and joins the workers.
 #include "platform/services/HttpOptions.h"
 #include "platform/services/HttpResponse.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The device services the game reaches: Platform::get().store().setInt(...). An engine system
+// The device services the game reaches: Platform::current().store().setInt(...). An engine system
 // that owns every service; tests build it from Parts with fakes swapped in. Main thread, except
 // where a service says otherwise. Going to the background flushes the key/value store.
 #include "platform/core/Engine.h"
@@ -57,7 +57,7 @@ public:
     ~Platform() override;
 
     /// The platform of the current engine.
-    static Platform& get() {
+    static Platform& current() {
         Platform* p = Engine::current().findSystem<Platform>();
         if (!p) throw std::logic_error("the engine has no Platform system");
         return *p;

@@ -34,7 +34,7 @@ bool TrackEntry::advance(float dt) {
 }
 
 void TrackEntry::notifyComplete() {
-    if (!waiters_.empty() && Engine::exists()) {
+    if (!waiters_.empty() && Engine::find()) {
         SequenceScheduler& scheduler = Engine::current().sequences();
         for (SequenceId id : waiters_) scheduler.wake(id);
     }

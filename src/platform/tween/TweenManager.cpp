@@ -20,7 +20,7 @@ constexpr int kMaxCyclesPerStep = 1000;
 constexpr std::int64_t kStringIdBase = std::int64_t(1) << 40;
 
 std::uint32_t engineFrame() {
-    return Engine::exists() ? static_cast<std::uint32_t>(Engine::current().clock().frameCount) : 0;
+    return Engine::find() ? static_cast<std::uint32_t>(Engine::current().clock().frameCount) : 0;
 }
 
 float progressOf(const TweenSlot& s) { return s.duration > 0.f ? s.time / s.duration : 1.f; }
@@ -30,7 +30,7 @@ TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
 TweenManager* TweenManager::find() {
-    if (!Engine::exists()) return nullptr;
+    if (!Engine::find()) return nullptr;
     Engine& engine = Engine::current();
     TweenManager* m = engine.findSystem<TweenManager>();
     if (m) m->clock_ = &engine.clock();
@@ -71,23 +71,19 @@ void TweenManager::update(const Clock& clock) {
 
 void TweenManager::release(std::uint32_t i) {
     if (slots_[i].has(TweenSlot::UsesExtras)) extras_[i].clear();
-    free_.push_back(i);
+    pool_.free(i);
 }
 
 TweenSlot& TweenManager::create(Tween& out, TweenKind kind, HandleId target, TweenTargetType type,
                                 float duration) {
-    std::uint32_t i;
-    if (!free_.empty()) {
-        i = free_.back();
-        free_.pop_back();
-    } else {
-        i = slots_.grow();
+    const SlotId id = pool_.acquire();
+    const std::uint32_t i = id.index;
+    while (slots_.size() <= i) {
+        slots_.grow();
         extras_.grow();
     }
     TweenSlot& s = slots_[i];
-    const std::uint32_t generation = s.generation;
     s = TweenSlot{};
-    s.generation = generation;
     s.kind = kind;
     s.target = target;
     s.targetType = type;
@@ -96,14 +92,13 @@ TweenSlot& TweenManager::create(Tween& out, TweenKind kind, HandleId target, Twe
     s.bornFrame = clock_ ? static_cast<std::uint32_t>(clock_->frameCount) : engineFrame();
     if (kind == TweenKind::ShakePosition || kind == TweenKind::ShakeRotation) s.ease = Ease::Linear;
     pending_.push_back(i);
-    out = Tween(i, generation);
+    out = Tween(i, id.generation);
     return s;
 }
 
 TweenSlot* TweenManager::slot(const Tween& t) {
-    if (t.generation() == 0 || t.index() >= slots_.size()) return nullptr;
-    TweenSlot& s = slots_[t.index()];
-    return s.generation == t.generation() && s.has(TweenSlot::Live) ? &s : nullptr;
+    // Killing retires the slot, so a live generation means a Live slot.
+    return pool_.live(t.index(), t.generation()) ? &slots_[t.index()] : nullptr;
 }
 
 const TweenSlot* TweenManager::slot(const Tween& t) const {
@@ -115,8 +110,7 @@ void* TweenManager::resolve(const TweenSlot& s) const {
 }
 
 bool TweenManager::sameRun(std::uint32_t i, std::uint32_t generation, std::uint16_t version) const {
-    const TweenSlot& s = slots_[i];
-    return s.generation == generation && s.version == version && s.has(TweenSlot::Live);
+    return pool_.live(i, generation) && slots_[i].version == version;
 }
 
 void TweenManager::killSlot(std::uint32_t i) {
@@ -124,7 +118,7 @@ void TweenManager::killSlot(std::uint32_t i) {
     if (!s.has(TweenSlot::Live)) return;
     s.set(TweenSlot::Live, false);
     s.set(TweenSlot::Playing, false);
-    if (++s.generation == 0) s.generation = 1;
+    pool_.retire(i, pool_.generation(i));
 }
 
 bool TweenManager::stepInsideCycle(TweenSlot& s, float dt) {
@@ -206,7 +200,7 @@ void TweenManager::advance(std::uint32_t i, void* target) {
         if (s.has(TweenSlot::AutoKill)) killSlot(i);
         return;
     }
-    const std::uint32_t generation = slots_[i].generation;
+    const std::uint32_t generation = pool_.generation(i);
     const std::uint16_t version = slots_[i].version;
     for (int cycles = 0;; ++cycles) {
         {
@@ -249,7 +243,7 @@ void TweenManager::invoke(std::uint32_t i, Tween::Callback TweenExtras::*which) 
     if (!slots_[i].has(TweenSlot::UsesExtras) || !(extras_[i].*which)) return;
     Tween::Callback f = std::move(extras_[i].*which);
     extras_[i].*which = nullptr;
-    const std::uint32_t generation = slots_[i].generation;
+    const std::uint32_t generation = pool_.generation(i);
     try {
         f();
     } catch (const std::exception& e) {
@@ -258,7 +252,7 @@ void TweenManager::invoke(std::uint32_t i, Tween::Callback TweenExtras::*which) 
         Log::error("tween callback on {} threw", describeTarget(i));
     }
     // Keep a callback the call replaced; drop this one if the tween died meanwhile.
-    if (slots_[i].generation == generation && !(extras_[i].*which)) {
+    if (pool_.live(i, generation) && !(extras_[i].*which)) {
         extras_[i].*which = std::move(f);
     }
 }
@@ -315,7 +309,7 @@ void TweenManager::completeNow(std::uint32_t i) {
 void TweenManager::kill(const Tween& t, bool complete) {
     if (!slot(t)) return;
     if (complete) completeNow(t.index());
-    if (slots_[t.index()].generation == t.generation()) killSlot(t.index());
+    if (pool_.live(t.index(), t.generation())) killSlot(t.index());
 }
 
 void TweenManager::restart(const Tween& t, bool includeDelay) {
@@ -365,7 +359,7 @@ int TweenManager::killWhere(Match matches, bool complete) {
             const std::uint32_t i = (*list)[k];
             const TweenSlot& s = slots_[i];
             if (!s.has(TweenSlot::Live) || !matches(s)) continue;
-            kill(Tween(i, s.generation), complete);
+            kill(Tween(i, pool_.generation(i)), complete);
             ++killed;
         }
     }
@@ -391,7 +385,7 @@ void TweenManager::killAll(bool complete) {
         const std::size_t n = list->size();
         for (std::size_t k = 0; k < n; ++k) {
             const std::uint32_t i = (*list)[k];
-            if (slots_[i].has(TweenSlot::Live)) kill(Tween(i, slots_[i].generation), complete);
+            if (slots_[i].has(TweenSlot::Live)) kill(Tween(i, pool_.generation(i)), complete);
         }
     }
 }

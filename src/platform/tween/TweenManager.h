@@ -7,6 +7,7 @@
 // pass wait in `pending_`; killed ones are only flagged and leave the list (their slot and
 // callbacks freed) when the pass reaches or has passed them. Slots, lists and the free list keep
 // their storage, so a steady frame allocates nothing. Main thread only.
+#include "platform/base/SlotPool.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 #include "platform/tween/ChunkedArray.h"
@@ -100,12 +101,14 @@ private:
     void* resolve(const TweenSlot& s) const;
     bool sameRun(std::uint32_t i, std::uint32_t generation, std::uint16_t version) const;
 
-    // Chunked, so a slot stays put while a setter or callback it runs makes new tweens.
+    // A killed tween's slot is retired at once and freed once no list holds its index.
+    SlotPool pool_;
+    // Same index as pool_. Chunked, so a slot stays put while a setter or callback it runs makes
+    // new tweens.
     ChunkedArray<TweenSlot> slots_;
     ChunkedArray<TweenExtras> extras_;
     std::vector<std::uint32_t> active_;   // walked by the pass, in creation order
     std::vector<std::uint32_t> pending_;  // made since the last pass
-    std::vector<std::uint32_t> free_;
     std::unordered_map<std::string, std::int64_t, StringHash, std::equal_to<>> ids_;
     std::uint32_t frame_ = 0;       // clock frame of the running pass
     const Clock* clock_ = nullptr;  // the owning engine's clock, once find() or update() saw it

@@ -1,7 +1,7 @@
 #pragma once
 // One tween's hot state in the manager's pool, and how each kind of tween reads and writes its
-// target. Plain data: the manager owns the slots; handles (Tween) name them by index and
-// generation. Main thread only.
+// target. Plain data: the manager owns the slots and their generations; handles (Tween) name
+// them by index and generation. Main thread only.
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -62,9 +62,8 @@ struct alignas(64) TweenSlot {
     Vec4 start{0.f};
     Vec4 end{0.f};  // before start-up: the value given to the builder
     // --- the rest ---------------------------------------------------------------------------
-    std::uint32_t generation = 1;  // never 0: a zero generation is the null handle
-    std::uint16_t version = 0;     // bumped by restart, so a pass notices a callback restarted it
-    std::int32_t loops = 1;        // -1 endless
+    std::uint16_t version = 0;  // bumped by restart, so a pass notices a callback restarted it
+    std::int32_t loops = 1;     // -1 endless
     std::int32_t completedLoops = 0;
     float delay = 0;
     HasColor* color = nullptr;  // Color/Fade; valid while `target` resolves (or always, if None)
@@ -112,4 +111,4 @@ private:
     void write(TweenExtras& x, void* target, const Vec4& v) const;
 };
 
-static_assert(offsetof(TweenSlot, generation) == 64, "a plain step reads one cache line");
+static_assert(offsetof(TweenSlot, version) == 64, "a plain step reads one cache line");

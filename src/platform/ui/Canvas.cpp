@@ -73,11 +73,11 @@ void Canvas::forEachGraphic(const GraphicVisitor& visit) const {
 }
 
 void Canvas::onEnable() {
-    if (EventSystem* events = EventSystem::current()) events->addCanvas(*this);
+    if (EventSystem* events = EventSystem::find()) events->addCanvas(*this);
 }
 
 void Canvas::onDisable() {
-    if (EventSystem* events = EventSystem::current()) events->removeCanvas(*this);
+    if (EventSystem* events = EventSystem::find()) events->removeCanvas(*this);
 }
 
 void Canvas::describe(nlohmann::json& out) const {

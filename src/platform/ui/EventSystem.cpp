@@ -66,7 +66,7 @@ bool inChain(const Object* o, const Object* ancestor) {
 }  // namespace
 
 EventSystem::EventSystem() {
-    if (!Engine::exists()) return;
+    if (!Engine::find()) return;
     registerScreenPass();
     Engine::current().visitObjects([&](Object& o) {
         if (!o.activeInHierarchy()) return false;
@@ -78,14 +78,14 @@ EventSystem::EventSystem() {
 }
 
 EventSystem::~EventSystem() {
-    if (RenderSystem* render = screenPass_ ? RenderSystem::current() : nullptr) {
+    if (RenderSystem* render = screenPass_ ? RenderSystem::find() : nullptr) {
         render->removeScreenPass(screenPass_);
     }
 }
 
 void EventSystem::registerScreenPass() {
     if (screenPass_) return;
-    if (RenderSystem* render = RenderSystem::current()) {
+    if (RenderSystem* render = RenderSystem::find()) {
         screenPass_ = render->addScreenPass(0, [this](RenderContext& ctx) { drawCanvases(ctx); });
     }
 }
@@ -124,12 +124,12 @@ void EventSystem::drawCanvases(RenderContext& context) const {
     applyClip(nullptr);
 }
 
-EventSystem* EventSystem::current() {
-    return Engine::exists() ? Engine::current().findSystem<EventSystem>() : nullptr;
+EventSystem* EventSystem::find() {
+    return Engine::find() ? Engine::current().findSystem<EventSystem>() : nullptr;
 }
 
 bool EventSystem::pointerOverUI() {
-    const EventSystem* events = current();
+    const EventSystem* events = find();
     return events && events->isPointerOverUI();
 }
 

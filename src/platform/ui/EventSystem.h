@@ -35,7 +35,7 @@ public:
     ~EventSystem() override;
 
     /// The running engine's event system, or null.
-    static EventSystem* current();
+    static EventSystem* find();
     /// True when the current event system has a UI element under its pointer (false without one).
     static bool pointerOverUI();
 

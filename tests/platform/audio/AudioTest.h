@@ -11,8 +11,9 @@
 #include <span>
 #include <string>
 
-inline std::shared_ptr<AudioClip> testClip(const std::string& file) {
-    return AudioClip::load(std::string(BC_TEST_DATA) + "/audio/" + file);
+inline std::shared_ptr<AudioClip> testClip(const std::string& file,
+                                           AudioClip::Storage storage = AudioClip::Storage::Auto) {
+    return AudioClip::load(std::string(BC_TEST_DATA) + "/audio/" + file, storage);
 }
 
 /// Loudest sample of a mixed block.

@@ -28,7 +28,10 @@ class ClipFormatTest : public ::testing::TestWithParam<KnownClip> {};
 TEST_P(ClipFormatTest, FileAndMemoryGiveTheKnownLengthAndFormat) {
     const KnownClip& known = GetParam();
     const std::vector<std::byte> bytes = readBytes(known.file);
-    for (const auto& clip : {testClip(known.file), AudioClip::fromMemory("inMemory", bytes)}) {
+    using enum AudioClip::Storage;
+    for (const auto& clip :
+         {testClip(known.file), AudioClip::fromMemory("inMemory", bytes),
+          testClip(known.file, Streamed), AudioClip::fromMemory("inMemory", bytes, Streamed)}) {
         ASSERT_NE(clip, nullptr);
         EXPECT_NEAR(clip->length(), known.length, 1e-3);
         EXPECT_EQ(clip->channels(), known.channels);

@@ -6,6 +6,7 @@ namespace {
 struct Setup {
     const char* name;
     std::optional<AudioDevice::Config> device;
+    AudioClip::Storage storage;
 };
 }  // namespace
 
@@ -15,7 +16,7 @@ protected:
 
     void SetUp() override {
         AudioTest::SetUp();
-        source = makeSource(testClip("tone.wav"));  // 0.5 s
+        source = makeSource(testClip("tone.wav", GetParam().storage));  // 0.5 s
     }
 
     AudioSource* source = nullptr;
@@ -101,7 +102,14 @@ TEST_P(PlaybackTimingTest, NothingPlaysWithoutAClipOrWhenDisabled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, PlaybackTimingTest,
-    ::testing::Values(Setup{"Loopback", AudioDevice::Config{AudioDevice::Mode::Loopback}},
-                      Setup{"Silent", AudioDevice::Config{AudioDevice::Mode::Silent}},
-                      Setup{"NoDevice", std::nullopt}),
+    ::testing::Values(Setup{"Loopback", AudioDevice::Config{AudioDevice::Mode::Loopback},
+                            AudioClip::Storage::Decoded},
+                      Setup{"Silent", AudioDevice::Config{AudioDevice::Mode::Silent},
+                            AudioClip::Storage::Decoded},
+                      Setup{"NoDevice", std::nullopt, AudioClip::Storage::Decoded},
+                      Setup{"LoopbackStreamed", AudioDevice::Config{AudioDevice::Mode::Loopback},
+                            AudioClip::Storage::Streamed},
+                      Setup{"SilentStreamed", AudioDevice::Config{AudioDevice::Mode::Silent},
+                            AudioClip::Storage::Streamed},
+                      Setup{"NoDeviceStreamed", std::nullopt, AudioClip::Storage::Streamed}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -60,6 +60,8 @@ TEST(ReplayScript, BadLinesAreErrorsWithTheirLineNumber) {
         {"0.5 0 down 1 2\nnan 0 up 1 2\n", "2: bad time 'nan'"},
         {"0 0 down nan 2\n", "1: bad x 'nan'"},
         {"0 0 down w:1 w:-inf\n", "1: bad y 'w:-inf'"},
+        {"0 0 down w:inf 2\n", "1: bad x 'w:inf'"},
+        {"0 0 move 1 -nan\n", "1: bad y '-nan'"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <csignal>
@@ -70,6 +71,31 @@ TEST_F(RunTest, HeadlessRunWritesTheScreenshotAndTheSceneDump) {
     ASSERT_TRUE(dump.at("objects").is_array());
     EXPECT_FALSE(dump["objects"].empty());
     EXPECT_TRUE(dump["objects"][0].contains("components"));
+}
+
+TEST_F(RunTest, ATapThatGoesDownWhileThePlaySceneStartsOpensTheHub) {
+    const auto dumped = [&] {
+        std::ifstream json(dir_ / "s.json");
+        std::map<std::string, nlohmann::json> byPath;
+        const auto dump = nlohmann::json::parse(json);
+        for (const auto& o : dump.at("objects")) byPath[o["path"]] = o;
+        return byPath;
+    };
+    ASSERT_EQ(run({"--headless", "--frames", "1", "--dump-scene", "s.json"}, dir_).exitCode, 0);
+    const auto button = dumped().at("Game/Opening/PlayButton")["position"];
+    const std::string at = "w:" + button[0].dump() + " " + button[1].dump();
+    for (const int downFrame : {1, 2}) {
+        SCOPED_TRACE(downFrame);
+        // A replay event is fed in the first frame whose start time has reached it.
+        std::ofstream(dir_ / "tap.txt") << (downFrame - 1) / 60.0 << " 0 down " << at << "\n"
+                                        << 9 / 60.0 << " 0 up " << at << "\n";
+        const Outcome r = run(
+            {"--headless", "--frames", "20", "--dump-scene", "s.json", "--input", "tap.txt"}, dir_);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto objects = dumped();
+        EXPECT_TRUE(objects.at("Game/Hub")["active"]);
+        EXPECT_FALSE(objects.at("Game/Opening")["active"]);
+    }
 }
 
 TEST_F(RunTest, BadArgumentsPrintOneLineAndExitTwo) {

@@ -123,3 +123,21 @@ TEST_F(ObjectTest, AsyncLoadReportsProgressThenSwitches) {
     EXPECT_TRUE(op->isDone);
     EXPECT_NE(Object::find("next"), nullptr);
 }
+
+#ifndef NDEBUG
+using RefDeathTest = EngineTest;
+
+TEST_F(RefDeathTest, DereferencingAGoneTargetAbortsWithItsTypeAndLastPath) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Object* root = Object::create("root");
+    Ref<Holder> holder = Object::create("child", root)->addComponent<Holder>();
+    Ref<Object> object = root;
+    Object::destroy(root);
+    step();
+    EXPECT_DEATH((void)holder->value,
+                 "Ref<.*Holder> dereferenced after its object was destroyed "
+                 "\\(last path 'root/child'\\)");
+    EXPECT_DEATH((void)object->name(), "Ref<Object> .*last path 'root'");
+    EXPECT_DEATH((void)*Ref<Object>(), "Ref<Object> dereferenced while empty");
+}
+#endif

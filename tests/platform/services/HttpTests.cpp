@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 
 using namespace std::chrono_literals;
 
@@ -121,6 +123,20 @@ TEST_F(HttpTest, AsyncGetReportsBodyStatusAndErrors) {
         EXPECT_EQ(d->status(), status);
         EXPECT_NE(d->error().find(std::to_string(status)), std::string::npos) << d->error();
     }
+}
+
+bool libcurlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/libcurl") != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(HttpTest, LibcurlIsLoadedByTheFirstRequestOnly) {
+    if (libcurlMapped()) GTEST_SKIP() << "an earlier test in this process made a request";
+    auto ok = waitFor(http.get(server.url("/ok")));
+    EXPECT_TRUE(ok->ok()) << ok->error();
+    EXPECT_TRUE(libcurlMapped());
 }
 
 TEST_F(HttpTest, RedirectsAreFollowedWithinBoundsAndOnlyToHttp) {

@@ -28,7 +28,7 @@ protected:
 }  // namespace
 
 TEST_F(PlatformTest, GameCodeReachesTheServicesThroughTheEngine) {
-    Platform& p = Platform::get();
+    Platform& p = Platform::current();
     EXPECT_EQ(p.dataFolder().location(), data.path());
     EXPECT_EQ(p.store().file(), data / "prefs.json");
     EXPECT_TRUE(p.resources().exists("settings", Resources::Kind::Text));
@@ -38,7 +38,7 @@ TEST_F(PlatformTest, GameCodeReachesTheServicesThroughTheEngine) {
 }
 
 TEST_F(PlatformTest, GoingToTheBackgroundFlushesAFailedWrite) {
-    Platform& p = Platform::get();
+    Platform& p = Platform::current();
     // A folder where the temporary file must go makes the write fail, whoever runs the test.
     std::filesystem::create_directory(data / "prefs.json.tmp");
     p.store().setInt("LENGUAGE", 1);

@@ -75,6 +75,7 @@ TEST(Settings, ErrorsNameTheFileAndTheKeyButNeverTheValue) {
          R"({"parental_gate": {"hidden_key_sequence": [1,2,3,4,5,6,18446744073709551615]}})",
          "'parental_gate.hidden_key_sequence'"},
         {"not json", "{ads:", "over.json"},
+        {"number out of range", R"({"ads": {"desktop_load_delay": 1e999}})", "over.json"},
         {"not an object", "[1]", "over.json"},
         {"number out of range", R"({"ads": {"desktop_load_delay": 1e400}})",
          "'ads.desktop_load_delay': number out of range at line 1"},

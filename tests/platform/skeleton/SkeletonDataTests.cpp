@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SkeletonDataErrors,
     ::testing::Values(
         BadFile{R"({"bones": [)", "invalid JSON"}, BadFile{R"({})", "bones: missing"},
+        BadFile{R"({"bones": [{"name": "a", "x": 1e999}]})", "bones[0].x: number out of range"},
         BadFile{R"({"bones": [{"name": "a", "rotaton": 3}]})", "bones[0].rotaton: unknown key"},
         BadFile{R"({"bones": [{"name": "a"}, {"name": "a"}]})", "bones[1].name: duplicate"},
         BadFile{R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})",

@@ -100,6 +100,6 @@ TEST_F(RaycastTest, PointerOverUIFollowsTheTouchThenTheMouse) {
 
 TEST(EventSystemAbsentTest, NothingIsUnderThePointerWithoutAnEventSystem) {
     Engine engine(Engine::Config{});
-    EXPECT_EQ(EventSystem::current(), nullptr);
+    EXPECT_EQ(EventSystem::find(), nullptr);
     EXPECT_FALSE(EventSystem::pointerOverUI());
 }

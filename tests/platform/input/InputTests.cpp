@@ -31,7 +31,7 @@ TEST(InputTest, TapWithinOneFrameIsBeganThenEnded) {
     in.beginFrame();
     ASSERT_EQ(in.frameTouches().size(), 1u);
     EXPECT_EQ(in.frameTouches()[0].phase, TouchPhase::Ended);
-    EXPECT_EQ(in.frameTouches()[0].position, Vec2(7, 5));
+    EXPECT_EQ(in.frameTouches()[0].position, glm::vec2(7, 5));
     in.beginFrame();
     EXPECT_TRUE(in.frameTouches().empty());
 }
@@ -43,7 +43,7 @@ TEST(InputTest, MovesReportDeltaAndCancelIsItsOwnPhase) {
     in.beginFrame();
     in.fingerMove(1, {3, 4});
     EXPECT_EQ(in.frameTouches()[0].phase, TouchPhase::Moved);
-    EXPECT_EQ(in.frameTouches()[0].deltaPosition, Vec2(3, 4));
+    EXPECT_EQ(in.frameTouches()[0].deltaPosition, glm::vec2(3, 4));
     in.beginFrame();
     in.fingerCancel(1);
     EXPECT_EQ(in.frameTouches()[0].phase, TouchPhase::Canceled);

@@ -1,0 +1,173 @@
+#include "ads/Admob.h"
+
+#include "platform/ads/AdSdk.h"
+#include "platform/ads/BannerView.h"
+#include "platform/ads/InterstitialAd.h"
+#include "platform/ads/RewardedVideoAd.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/Platform.h"
+
+Ref<Admob> Admob::instance;
+
+void Admob::Init(Config config) {
+    if (instance) return;
+    Object* o = Object::create("[Admob]");
+    o->setActive(false);  // the configuration is in place before the wrapper wakes
+    o->addComponent<Admob>()->config = std::move(config);
+    o->setActive(true);
+}
+
+void Admob::awake() {
+    if (instance && instance.get() != this) {
+        Object::destroy(&object());
+        return;
+    }
+    instance = this;
+    Object::dontDestroyOnLoad(&object());
+}
+
+void Admob::onDestroy() {
+    // Handlers capture this wrapper: no event may reach it once it is gone.
+    if (interstitial) interstitial->destroy();
+    if (rewardBasedVideo && hasRewardVideo) {
+        rewardBasedVideo->setOnAdRewarded({});
+        rewardBasedVideo->setOnAdClosed({});
+        rewardBasedVideo->setOnAdLeftApplication({});
+        rewardBasedVideo->setOnAdFailedToLoad({});
+    }
+}
+
+void Admob::start() {
+    if (!config.androidInterstitialId.empty() || !config.iosInterstitialId.empty())
+        RequestInterstitial();
+    if ((!config.androidBannerId.empty() || !config.iosBannerId.empty()) && config.showBannerOnInit)
+        RequestBanner();
+    if (config.androidVideoId.empty() && config.iosVideoId.empty()) return;
+    rewardBasedVideo = &Platform::current().ads().rewardedVideo();
+    rewardBasedVideo->setOnAdRewarded([this](const std::string& type, double amount) {
+        HandleRewardBasedVideoRewarded(type, amount);
+    });
+    rewardBasedVideo->setOnAdFailedToLoad(
+        [this](const std::string& message) { HandleRewardBasedVideoFailedToLoad(message); });
+    rewardBasedVideo->setOnAdClosed([this] { HandleRewardBasedVideoClosed(); });
+    rewardBasedVideo->setOnAdLeftApplication([this] { HandleRewardBasedVideoLeftApplication(); });
+    RequestRewardBasedVideo();
+    hasRewardVideo = true;
+}
+
+void Admob::setTimesToShowInterstitial(int value) {
+    if (value > 0) RequestInterstitial();
+    timesToShowInterstitial = value < 2 ? 1 : value;
+}
+
+void Admob::ShowInterstitial(int increment) {
+    times += increment;
+    if (times < timesToShowInterstitial) return;
+    if (!interstitial || !interstitial->isLoaded()) {
+        Log::info("Interstitial is not ready yet.");
+        return;
+    }
+    interstitial->show();
+    times = 0;
+}
+
+AdRequest Admob::CreateAdRequest() const {
+    return AdRequest::Builder()
+        .addTestDevice(AdRequest::kTestDeviceSimulator)
+        .addKeyword("game")
+        .setGender(AdRequest::Gender::Unknown)
+        .tagForChildDirectedTreatment(config.tagForChild)
+        .addExtra("color_bg", "9B30FF")
+        .build();
+}
+
+void Admob::RequestInterstitial() {
+    // The previous one is replaced; destroying it first keeps its events from arriving late.
+    if (interstitial) interstitial->destroy();
+    interstitial = Platform::current().ads().createInterstitial(config.androidInterstitialId);
+    interstitial->setOnAdFailedToLoad(
+        [this](const std::string& message) { HandleInterstitialFailedToLoad(message); });
+    interstitial->setOnAdClosed([this] { HandleInterstitialClosed(); });
+    interstitial->loadAd(CreateAdRequest());
+}
+
+void Admob::DestroyInterstitial() {
+    if (interstitial) interstitial->destroy();
+    interstitial.reset();
+    RequestInterstitial();
+}
+
+void Admob::RequestBanner() {
+    AdSdk& sdk = Platform::current().ads();
+    const float scale = sdk.deviceScale() > 0 ? sdk.deviceScale() : 1.f;
+    const int widthDp =
+        static_cast<int>(static_cast<float>(Engine::current().screenSize().x) / scale / 5.f * 2.f);
+    bannerView = sdk.createBanner(config.androidBannerId,
+                                  AdSize::currentOrientationAnchoredAdaptive(widthDp),
+                                  BannerView::Position::TopRight);
+    bannerView->loadAd(CreateAdRequest());
+}
+
+void Admob::ShowBanner() {
+    Log::info("Show Banner.");
+    RequestBanner();
+    bannerView->show();
+}
+
+void Admob::HideBanner() {
+    if (!bannerView) return;
+    Log::info("Hide Banner.");
+    bannerView->hide();
+    bannerView->destroy();
+}
+
+void Admob::hideBannerAdmob() {
+    if (!bannerView) return;
+    bannerView->hide();
+    Log::info("Hide");
+}
+
+void Admob::showBannerAdmob() {
+    if (bannerView) bannerView->show();
+}
+
+void Admob::RequestRewardBasedVideo() {
+    Platform::current().ads().rewardedVideo().loadAd(CreateAdRequest(), config.androidVideoId);
+}
+
+void Admob::ShowRewardBasedVideo() {
+    if (rewardBasedVideoIsLoaded()) rewardBasedVideo->show();
+}
+
+bool Admob::rewardBasedVideoIsLoaded() const {
+    return hasRewardVideo && rewardBasedVideo && rewardBasedVideo->isLoaded();
+}
+
+void Admob::setOnAdRewardedCallback(AdmobCallback callback) {
+    onAdRewardedCallback = std::move(callback);
+}
+
+void Admob::HandleInterstitialFailedToLoad(const std::string&) { DestroyInterstitial(); }
+
+void Admob::HandleInterstitialClosed() { DestroyInterstitial(); }
+
+void Admob::HandleRewardBasedVideoRewarded(const std::string& type, double amount) {
+    Log::info("HandleRewardBasedVideoRewarded event received for {} {}", amount, type);
+    if (onAdRewardedCallback) onAdRewardedCallback(type, amount);
+}
+
+void Admob::HandleRewardBasedVideoClosed() {
+    RequestRewardBasedVideo();
+    Log::info("HandleRewardBasedVideoClosed");
+}
+
+void Admob::HandleRewardBasedVideoLeftApplication() {
+    RequestRewardBasedVideo();
+    Log::info("HandleRewardBasedVideoLeftApplication");
+}
+
+void Admob::HandleRewardBasedVideoFailedToLoad(const std::string&) {
+    RequestRewardBasedVideo();
+    Log::info("HandleRewardBasedVideoFailedToLoad");
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The game's one contact with the ad SDK, on "[Admob]", which survives scene changes. It keeps an
+// interstitial loading or loaded at all times (a closed or failed one is replaced at once), shows
+// it when the counted increments reach the threshold, and makes the banner (top right, two fifths
+// of the screen wide) on request. Every request is child-directed. SDK events arrive on the main
+// thread (see InterstitialAd). Ad ids are never logged.
+#include "platform/ads/AdRequest.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class BannerView;
+class InterstitialAd;
+class RewardedVideoAd;
+
+class Admob : public Component {
+public:
+    using AdmobCallback = std::function<void(const std::string& type, double amount)>;
+
+    /// The build configuration the wrapper needs; the app model passes its GameData values.
+    struct Config {
+        std::string androidBannerId;
+        std::string androidInterstitialId;
+        std::string androidVideoId;
+        std::string iosBannerId;
+        std::string iosInterstitialId;
+        std::string iosVideoId;
+        bool tagForChild = true;
+        bool showBannerOnInit = false;
+    };
+
+    AdmobCallback onAdRewardedCallback;
+    static Ref<Admob> instance;
+    std::shared_ptr<BannerView> bannerView;
+    std::shared_ptr<InterstitialAd> interstitial;
+    RewardedVideoAd* rewardBasedVideo = nullptr;
+    int timesToShowInterstitial = 1;
+    int times = 0;
+    bool hasRewardVideo = false;
+    Config config;
+
+    /// Creates "[Admob]" with the wrapper if there is no instance.
+    static void Init(Config config);
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    void setTimesToShowInterstitial(int times);
+    void ShowInterstitial(int increment);
+    void RequestInterstitial();
+    void DestroyInterstitial();
+    void RequestBanner();
+    void ShowBanner();
+    void HideBanner();
+    void hideBannerAdmob();
+    void showBannerAdmob();
+    void RequestRewardBasedVideo();
+    void ShowRewardBasedVideo();
+    bool rewardBasedVideoIsLoaded() const;
+    void setOnAdRewardedCallback(AdmobCallback callback);
+    AdRequest CreateAdRequest() const;
+
+    void HandleInterstitialFailedToLoad(const std::string& message);
+    void HandleInterstitialClosed();
+    void HandleRewardBasedVideoRewarded(const std::string& type, double amount);
+    void HandleRewardBasedVideoClosed();
+    void HandleRewardBasedVideoLeftApplication();
+    void HandleRewardBasedVideoFailedToLoad(const std::string& message);
+};

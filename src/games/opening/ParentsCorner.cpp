@@ -1,0 +1,103 @@
+#include "games/opening/ParentsCorner.h"
+
+#include "app/MainModel.h"
+#include "gate/ParentalControl.h"
+#include "kit/UiKit.h"
+#include "localisation/MultilanguageManager.h"
+#include "localisation/MultilanguageText.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UIText.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+// Layout, in canvas units (kit/UiKit.h): the buttons sit in the top right corner of the
+// narrowest screen's canvas width, the title at the top centre.
+constexpr Vec2 kButtonSize{220, 72};
+constexpr float kCornerMargin = 24;
+constexpr Vec2 kTitle{0, 250};
+constexpr Vec2 kTitleSize{700, 90};
+constexpr Color kTitleColour = Color::rgba8(0x5B, 0x2A, 0x86);
+constexpr Vec2 kLanguagePanel{720, 520};
+constexpr float kLanguageButtonsTop = 110;
+constexpr float kLanguageButtonSpacing = 110;
+constexpr Vec2 kLanguageButtonSize{420, 90};
+constexpr int kCornerOrder = 10;
+constexpr int kLanguageOrder = 20;
+
+void withKey(UIText* text, const std::string& key) {
+    text->object().addComponent<MultilanguageText>()->nameID = key;
+}
+
+/// Opens the gate; `unlocked` runs once the adult has typed the digits.
+void behindTheGate(std::function<void()> unlocked) {
+    MainModel* model = MainModel::instance.get();
+    Model::ParentalControl* gate = model ? model->parentalControl.get() : nullptr;
+    if (!gate) {
+        Log::error("opening: no parental gate; the parents' button does nothing");
+        return;
+    }
+    if (gate->isOpen()) return;
+    gate->addCompleteCallback(std::move(unlocked));
+    gate->addCloseCallback({});
+    gate->openUnlockPanel();
+}
+
+/// A top-right corner button, `row` rows down.
+UIRect* cornerButton(const std::string& name, Canvas& canvas, int row, const std::string& key,
+                     std::function<void()> onPress) {
+    UIRect* button = kit::uiButton(name, &canvas.object(), {0, 0}, kButtonSize, "", onPress);
+    button->setAnchors({1, 1}, {1, 1});
+    button->setPivot({1, 1});
+    button->setAnchoredPosition(
+        {-kCornerMargin, -kCornerMargin - float(row) * (kButtonSize.y + kCornerMargin)});
+    withKey(button->object().getComponentInChildren<UIText>(true), key);
+    return button;
+}
+
+Object* buildLanguagePanel() {
+    kit::Modal modal = kit::uiModal("LanguagePanel", kLanguagePanel, kLanguageOrder);
+    withKey(kit::uiText("LanguageTitle", &modal.panel->object(), {0, 200}, {600, 80}, 38),
+            "language_title");
+    const char* keys[] = {"language_english", "language_spanish", "language_portuguese"};
+    Ref<Object> root(modal.root);
+    for (int lang = 0; lang < 3; ++lang) {
+        UIRect* button =
+            kit::uiButton(std::string("Language-") + keys[lang], &modal.panel->object(),
+                          {0, kLanguageButtonsTop - kLanguageButtonSpacing * float(lang)},
+                          kLanguageButtonSize, "", [lang, root] {
+                              if (auto* manager = Model::MultilanguageManager::instance.get())
+                                  manager->changeLanguage(lang);
+                              if (root) root->setActive(false);
+                          });
+        withKey(button->object().getComponentInChildren<UIText>(true), keys[lang]);
+    }
+    kit::uiCloseButton(*modal.panel, modal.root);
+    modal.root->setActive(false);
+    return modal.root;
+}
+}  // namespace
+
+void buildParentsCorner(Object& screen) {
+    Canvas* canvas = kit::uiCanvas("ParentsCorner", &screen, kCornerOrder);
+    UIText* title = kit::uiText("Title", &canvas->object(), kTitle, kTitleSize, 56);
+    title->setColor(kTitleColour);
+    withKey(title, "opening_title");
+    Ref<Object> languages(buildLanguagePanel());
+    languages->setParent(&screen, false);  // it goes with the opening screen
+    cornerButton("ParentsButton", *canvas, 0, "parents_button", [languages] {
+        behindTheGate([languages] {
+            if (languages) languages->setActive(true);
+        });
+    });
+    UIRect* privacy = cornerButton("PrivacyButton", *canvas, 1, "privacy_button", [] {
+        behindTheGate([] {
+            if (MainModel* model = MainModel::instance.get()) model->openPrivatePolicy();
+        });
+    });
+    if (MainModel* model = MainModel::instance.get())
+        model->privatePolicyButton = &privacy->object();
+}
