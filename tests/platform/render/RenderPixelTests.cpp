@@ -230,13 +230,13 @@ TEST_F(RenderPixelTest, StaticOpaqueArtIsScaledOnceToTheSizeItIsShown) {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x) t->setPixel(x, y, x < 20 ? kRed : kGreen);
     t->setStatic(true);
-    addSprite(Sprite::create(t, Vec2(0.5f), 20.f), {0, 0, 0});  // shown 20 x 10 pixels
+    addSprite(Sprite::create(t, Vec2(0.5f), 40.f / 3.f), {0, 0, 0});  // shown 30 x 15 pixels
     auto shot = frame();
     int w = 0, h = 0;
     SDL_QueryTexture(t->gpuTexture(render_->target()), nullptr, nullptr, &w, &h);
-    EXPECT_EQ(Vec2i(w, h), Vec2i(20, 10));
-    expectColor(*shot, 24, 24, kRed);
-    expectColor(*shot, 39, 24, kGreen);
-    expectColor(*shot, 21, 24, kBlue);
-    expectColor(*shot, 43, 24, kBlue);
+    EXPECT_EQ(Vec2i(w, h), Vec2i(30, 15));
+    expectColor(*shot, 20, 24, kRed);
+    expectColor(*shot, 44, 24, kGreen);
+    expectColor(*shot, 15, 24, kBlue);
+    expectColor(*shot, 48, 24, kBlue);
 }
