@@ -309,11 +309,11 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target, Vec2i shownSize) {
     if (it == gpu_.end()) {
         if (width_ == 0 || height_ == 0 || !surface_) return nullptr;
         Vec2i copy = size();
-        // Only a modest shrink: the art's density is picked at or above the window's, and a
-        // first draw mid-tween must not leave a small copy to be blown up later.
-        if (static_ && isOpaque() && shownSize.x <= width_ && shownSize.y <= height_ &&
+        // Backgrounds stretched to cover the view are shown larger; no more than 30 % smaller,
+        // so a first draw mid-tween cannot leave a small copy to be blown up later.
+        if (static_ && isOpaque() && shownSize.x <= 2 * width_ && shownSize.y <= 2 * height_ &&
             shownSize.x * 10 >= width_ * 7 && shownSize.y * 10 >= height_ * 7 &&
-            (width_ - shownSize.x > 1 || height_ - shownSize.y > 1))
+            (std::abs(shownSize.x - width_) > 1 || std::abs(shownSize.y - height_) > 1))
             copy = shownSize;
         SDL_Texture* t = SDL_CreateTexture(target.sdl(), target.textureFormat(),
                                            SDL_TEXTUREACCESS_STATIC, copy.x, copy.y);

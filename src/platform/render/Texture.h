@@ -99,9 +99,9 @@ public:
     // --- used by the render module ---
     SDL_Surface* surface() const { return surface_; }
     /// The GPU copy on that target, created or refreshed as needed. A static opaque texture
-    /// first asked for with the size it is shown at (up to 30 % smaller) gets a copy of that
-    /// size, scaled once here instead of in every frame; callers map texture pixels to the
-    /// copy's by its size.
+    /// first asked for with the size it is shown at (up to twice as large or 30 % smaller) gets a
+    /// copy of that size, scaled once here instead of in every frame; callers map texture pixels to
+    /// the copy's by its size.
     SDL_Texture* gpuTexture(RenderTarget& target, Vec2i shownSize = {0, 0});
     /// Called by a target that goes away: forget its GPU copy (the target destroys it).
     void forgetTarget(const RenderTarget* target);
