@@ -17,12 +17,19 @@
 #include "gate/ParentalControl.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerExtended.h"
+#include "kit/AssetCache.h"
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
+#include "kit/View.h"
 #include "localisation/MultilanguageSounds.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/services/Platform.h"
+#include "platform/services/Settings.h"
 #include "platform/ui/UIText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -93,6 +100,15 @@ const std::array<ScreenEntry, 8> kScreens{{
 void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     buildMainCamera(kBarColor);
 
+    kit::AssetCache& assets = kit::AssetCache::get();
+    assets.reset();
+    // The pixels the view's width takes: the whole window up to the widest aspect, then bars.
+    const Vec2i window = Engine::current().screenSize();
+    const float shownWidth = std::min(float(window.x), float(window.y) * kit::view::kMaxAspect);
+    assets.setDensity(kit::AssetCache::pickDensity(int(shownWidth), kit::view::kWidth));
+    assets.setBudget(
+        std::size_t(Platform::current().settings().assetCacheBudgetMb * 1024.0 * 1024.0));
+
     TouchHandlerExtended::Init();
 
     // The app model starts the services the screens' labels and the gate read, so it comes
@@ -119,7 +135,15 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     Ref<Game> gameRef(game);
     ScreenContext context{*host, *game, kScreens,
                           [gameRef](Object& screen) { return makeExitButton(screen, gameRef); }};
-    for (const ScreenEntry& entry : kScreens) entry.build(context);
+    for (std::size_t i = 0; i < kScreens.size(); ++i) {
+        auto recording = assets.record(int(i));
+        kScreens[i].build(context);
+    }
+    game->onScreenChange = [&assets](int from, int to) {
+        assets.acquire(to);  // before the release, so shared art stays loaded
+        if (from >= 0) assets.release(from);
+    };
+    assets.prefetch(1);  // the hub, while the opening shows
     host->setActive(true);
 
     if (options.screen >= 0)
