@@ -154,6 +154,7 @@ Sequence VelmoraAds::loadMoreAppsFirebase() {
             Log::error("cross-promotion: entry {} of \"{}\" names no built-in app; no button",
                        entry, value);
             spritesIcons.clear();
+            stringAppPackages.assign(stringAppPackages.size(), std::string());
             hide();
             co_return;
         }
