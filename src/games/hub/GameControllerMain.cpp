@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/tween/Tween.h"
 
@@ -129,7 +130,13 @@ Sequence GameControllerMain::princessLaugh() {
     if (!princess) co_return;
     setPrincessTappable(false);
     TrackEntryPtr laugh = princess->setAnimation(0, "idle-excited", false);
-    co_await laugh->waitForComplete();
+    // The idle animation may take the track over mid-laugh; the laugh then never completes.
+    // The frame keeps the entry alive; the predicate only looks at it.
+    Ref<SkeletonAnimation> skeleton = princess;
+    const TrackEntry* entry = laugh.get();
+    co_await waitUntil([skeleton, entry] {
+        return entry->isComplete() || !skeleton || skeleton->state().current(0).get() != entry;
+    });
     setPrincessTappable(true);
-    if (princess) princess->setAnimation(0, "idle-smiling", true);
+    if (princess && laugh->isComplete()) princess->setAnimation(0, "idle-smiling", true);
 }
