@@ -17,10 +17,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -35,8 +37,8 @@ const Vec2 kPrincessBox{2.6f, 5.3f};
 const Vec2 kPrincessBoxOffset{0.f, 2.75f};
 constexpr int kPrincessOrder = 5;
 constexpr int kIconColumns = 3;
-const Vec2 kIconGrid{-0.9f, 1.65f};  // the first icon's centre
-const Vec2 kIconSpacing{3.5f, -3.4f};
+const Vec2 kIconGrid{-1.5f, 1.5f};  // the first icon's centre
+const Vec2 kIconSpacing{3.35f, -3.3f};
 const Vec3 kPictureFromIcon{1.95f, 0.6f, 0.f};
 constexpr int kPictureOrder = 1;
 const Vec2 kMusicInset{1.1f, 1.1f};
@@ -45,6 +47,10 @@ constexpr int kCornerOrder = 10;
 /// The built-in icon and the frame of the cross-promotion button.
 constexpr int kAdIconOrder = 12;
 constexpr int kAdFrameOrder = 13;
+/// Where each frame's tag sits, from the frame's centre, and its label.
+const Vec3 kTopFrameTag{0, -0.66f, 0}, kBottomFrameTag{0, 0.7f, 0};
+constexpr int kAdLabelSize = 26;
+const Color kAdLabelColour = Color::rgba8(0x3B, 0x2A, 0x4A);
 constexpr std::string_view kIconPrefix = "Icon-";
 
 Object* buildPrincess(Object* screen, GameControllerMain& controller) {
@@ -146,6 +152,14 @@ void buildCrossPromotion(Object* screen) {
                                     SortingLayers::UI, kAdFrameOrder);
     Object* bottom = kit::spriteObject("BottomFrame", button, "art/ads/frame-bottom", aboveTheTag,
                                        SortingLayers::UI, kAdFrameOrder);
+
+    for (auto [frame, tag] : {std::pair{top, kTopFrameTag}, std::pair{bottom, kBottomFrameTag}}) {
+        TextMesh* label = kit::textObject("AdLabel", frame, tag);
+        label->setFontSize(kAdLabelSize);
+        label->setColor(kAdLabelColour);
+        label->setSortingOrder(kAdFrameOrder + 1);
+        label->setText("AD");
+    }
 
     Object* panelObject = Object::create("[VelmoraAds]");
     panelObject->setActive(false);
