@@ -241,6 +241,18 @@ TEST_F(CrossPromotionTest, AParentReachesTheStoreThroughTheGate) {
     EXPECT_TRUE(panel->isSequenceRunning("switchAdsTimer"));
 }
 
+TEST_F(CrossPromotionTest, TheStoreOpensTheAppTappedEvenIfTheIconTurnedWhileTheGateWasUp) {
+    start("m.x|n.0");
+    game->selectGame(1);
+    step();
+    tap(Vec2(button().transform().position()));
+    advance(VelmoraAds::TIME_PER_BANNER + 0.5f);
+    ASSERT_EQ(panel->appIndex, 1);
+    typeTheGateAnswer();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("id=com.velmora.x&"), std::string::npos) << opened[0];
+}
+
 TEST_F(CrossPromotionTest, TheButtonSitsInsideTheTopLeftCornerOfTheView) {
     start("n.0");
     const Camera& cam = camera();

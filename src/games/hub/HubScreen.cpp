@@ -42,7 +42,9 @@ const Vec2 kIconSpacing{3.35f, -3.3f};
 const Vec3 kPictureFromIcon{1.95f, 0.6f, 0.f};
 constexpr int kPictureOrder = 1;
 const Vec2 kMusicInset{1.1f, 1.1f};
-const Vec2 kBannerInset{3.6f, 0.75f};
+/// The banner is two fifths of the screen wide, flush with the top right corner; its frame
+/// (7.4 x 1.24) holds it there.
+const Vec2 kBannerInset{3.7f, 0.62f};
 constexpr int kCornerOrder = 10;
 /// The built-in icon and the frame of the cross-promotion button.
 constexpr int kAdIconOrder = 12;
@@ -139,8 +141,15 @@ void buildCrossPromotion(Object* screen) {
     Object* button = kit::spriteObject("MoreAppsButton", screen, "art/ads/plate", {0, 0, 0},
                                        SortingLayers::UI, kCornerOrder);
     kit::button(*button).onTouchClick.add([] {
-        kit::behindTheGate([] {
-            if (VelmoraAds* ads = VelmoraAds::instance.get()) ads->openMoreApps();
+        VelmoraAds* ads = VelmoraAds::instance.get();
+        if (!ads) return;
+        // The icon may change while the adult types: the store opens the app that was tapped.
+        const int tapped = ads->appIndex;
+        kit::behindTheGate([tapped] {
+            if (VelmoraAds* ads = VelmoraAds::instance.get()) {
+                ads->appIndex = tapped;
+                ads->openMoreApps();
+            }
         });
     });
     Object* icon = Object::create("AppIcon", button);
