@@ -7,6 +7,7 @@
 #include "app/MainModel.h"
 #include "games/hub/HubScreen.h"
 #include "gate/ParentalControl.h"
+#include "input/PressFeedback.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerInterface.h"
 #include "platform/audio/AudioSource.h"
@@ -76,7 +77,10 @@ protected:
         std::vector<Collider2D*> out;
         engine().visitObjects([&](Object& o) {
             if (!o.activeSelf() || o.isDestroying()) return false;
-            if (buttonsOnly && !o.getComponent<TouchEvent>()) return true;
+            // A button carries a press look; most also a TouchEvent (the nail game's exit is
+            // pressed through its controller instead).
+            if (buttonsOnly && !o.getComponent<TouchEvent>() && !o.getComponent<PressFeedback>())
+                return true;
             for (Collider2D* c : o.getComponents<Collider2D>()) {
                 if (c->isActiveAndEnabled()) out.push_back(c);
             }
@@ -226,6 +230,8 @@ protected:
         Counts c;
         std::set<const Texture*> textures;
         engine().visitObjects([&](Object& o) {
+            // The drawing keeps a child's strokes from one visit to the next: content, not a leak.
+            if (o.path().starts_with("Game/Drawing/Lines/")) return false;
             ++c.objects;
             c.audioSources += o.getComponents<AudioSource>().size();
             for (SpriteRenderer* r : o.getComponents<SpriteRenderer>()) {

@@ -6,8 +6,6 @@
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/SkeletonAnimation.h"
@@ -27,7 +25,6 @@ constexpr float kShakeRandomness = 90.f;
 }  // namespace
 
 void GameControllerMain::start() {
-    fitNailArea();
     for (const Ref<Transform>& icon : gameIcons)
         iconPoses_.push_back(icon ? Pose{icon->localScale(), icon->localRotation()} : Pose{});
 }
@@ -39,18 +36,6 @@ void GameControllerMain::restIcons() {
         gameIcons[i]->setLocalScale(iconPoses_[i].scale);
         gameIcons[i]->setLocalRotation(iconPoses_[i].rotation);
     }
-}
-
-void GameControllerMain::fitNailArea() {
-    if (!cam || !nailLimitBottomLeft || !nailLimitTopRight || !nailSprite || !nailSprite->sprite())
-        return;
-    const Vec2 size = nailSprite->sprite()->size();
-    const Rect view = cam->pixelRect();
-    const Vec3 bottomLeft = cam->screenToWorld({view.min().x, view.min().y, 0});
-    const Vec3 topRight = cam->screenToWorld({view.max().x, view.max().y, 0});
-    nailLimitBottomLeft->setPosition(
-        {nailLimitBottomLeft->position().x, bottomLeft.y + size.y * 0.5f, 0});
-    nailLimitTopRight->setPosition({topRight.x - size.x * 0.5f, topRight.y - size.y / 0.55f, 0});
 }
 
 void GameControllerMain::Init() {

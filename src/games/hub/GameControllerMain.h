@@ -6,8 +6,8 @@
 // cross-promotion button; leaving hides the button and shows the banner.
 //
 // Scene set-up: `princess` (her object carries a BoxCollider2D), `babySounds` (one per entry of
-// `animationNames`), `gameIcons`, `draw`, `Audio`, `banner`; `cam` and the nail game's limits
-// and nail sprite when the nail game is in the scene.
+// `animationNames`), `gameIcons`, `draw`, `Audio`, `banner`. The nail game fits its own play
+// area to the view's band.
 #include "app/MinigameBaseController.h"
 
 #include <array>
@@ -17,19 +17,12 @@
 
 class AudioClip;
 class AudioSource;
-class Camera;
 class SkeletonAnimation;
 class SpriteRenderer;
 class Transform;
 
 class GameControllerMain : public MinigameBaseController {
 public:
-    Ref<Camera> cam;
-    /// The nail game's play area, fitted to the screen on the hub's first frame.
-    Ref<Transform> nailLimitBottomLeft;
-    Ref<Transform> nailLimitTopRight;
-    /// The nail template's picture, whose size the fitting uses.
-    Ref<SpriteRenderer> nailSprite;
     Ref<SkeletonAnimation> princess;
     std::array<std::string, 5> animationNames{"idle-power", "idle-excited", "idle-bored",
                                               "idle-sleeping", "idle-smiling"};
@@ -55,7 +48,6 @@ private:
         Vec3 scale;
         Quat rotation;
     };
-    void fitNailArea();
     /// Stops the invitations' tweens and puts every icon back as it was built.
     void restIcons();
     void setPrincessTappable(bool on);

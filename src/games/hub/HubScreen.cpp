@@ -14,7 +14,6 @@
 #include "kit/SceneKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -190,7 +189,6 @@ void buildCrossPromotion(Object* screen) {
 Object* buildHubScreen(ScreenContext& context) {
     Object* screen = Object::create("Hub", &context.host);
     auto* controller = screen->addComponent<GameControllerMain>();
-    controller->cam = Camera::main();
     kit::background(screen, "art/hub/background");
     controller->Audio = kit::audioSource(*screen, "audio/hub/baby-1");
     for (int k = 1; k <= 5; ++k)
