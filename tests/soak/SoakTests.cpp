@@ -148,6 +148,7 @@ protected:
         if (aimed && game->game == kHub) {
             lastHubTarget = aimed->object().handleId().key();
             ++hubTries[lastHubTarget];
+            ++hubAims;
         }
     }
     void fingerDown(Vec2 p, Drum drum) {
@@ -258,7 +259,10 @@ protected:
         ++frames;
         ++screenFrames;
         if (game->game != screen) {
-            if (screen == kHub && lastHubTarget) leadsTo[lastHubTarget] = game->game;
+            // Only a lone tap on the hub says for sure which target left it.
+            if (screen == kHub && lastHubTarget && hubAims == 1)
+                leadsTo[lastHubTarget] = game->game;
+            hubAims = 0;
             screen = game->game;
             ++visits[screen];
             screenFrames = 0;
@@ -328,6 +332,7 @@ protected:
     std::unordered_map<std::uint64_t, int> leadsTo;
     std::uint64_t lastHubTarget = 0;
     std::unordered_map<std::uint64_t, int> hubTries;
+    int hubAims = 0;  // hub targets aimed at since the hub opened
     static constexpr int kGateSettleFrames = 120;
     int lastGateFrame = -kGateSettleFrames - 1;
     struct Size {
