@@ -8,7 +8,7 @@
 #include "content/Panels.h"
 #include "games/drawing/DrawingScreen.h"
 #include "games/hamster/HamsterScreen.h"
-#include "games/hub/HubPlaceholder.h"
+#include "games/hub/HubScreen.h"
 #include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
 #include "games/opening/OpeningScreen.h"
@@ -88,7 +88,7 @@ void makeMusic(Model::MusicManager*& out) {
 
 const std::array<ScreenEntry, 8> kScreens{{
     {"Opening", "", &buildOpeningScreen},
-    {"Hub", "", &buildHubPlaceholder},
+    {"Hub", "", &buildHubScreen},
     {"Hamster", "art/hub/icon-hamster", &buildHamsterScreen},
     {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
