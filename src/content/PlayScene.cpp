@@ -13,6 +13,7 @@
 #include "games/instruments/InstrumentsScreen.h"
 #include "games/opening/OpeningScreen.h"
 #include "games/placeholder/PlaceholderScreen.h"
+#include "games/telescope/TelescopeScreen.h"
 #include "gate/ParentalControl.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerExtended.h"
@@ -37,7 +38,6 @@ const Color kBarColor = Color::rgba8(49, 77, 121);
 
 Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
 Object* toolbox(ScreenContext& c) { return buildPlaceholderScreen(c, "Toolbox"); }
-Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
 
 /// Selects a screen one frame after the host opened screen 0 (the --screen developer flag).
 class ScreenSelector : public Component {
@@ -91,7 +91,7 @@ const std::array<ScreenEntry, 8> kScreens{{
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
     {"Drawing", "art/hub/icon-drawing", &drawing},
     {"Toolbox", "art/hub/icon-toolbox", &toolbox},
-    {"Telescope", "art/hub/icon-telescope", &telescope},
+    {"Telescope", "art/hub/icon-telescope", &buildTelescopeScreen},
 }};
 
 void buildPlayScene(Scene&, const PlaySceneOptions& options) {
