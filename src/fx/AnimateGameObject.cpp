@@ -9,14 +9,11 @@ void AnimateGameObject::start() {
         case TypeAnimation::Transition:
             transition(localAnimation, kId, {}, {});
             return;
-        case TypeAnimation::Rotation: {
-            const float z = transform().localPosition().z;
-            tweener = tween::rotate(transform(), {0.f, 0.f, z + rotationRange * sign()}, duration,
-                                    rotateMode);
+        case TypeAnimation::Rotation:
+            tweener = rotateBy(rotationRange * sign());
             break;
-        }
         case TypeAnimation::Scale:
-            tweener = tween::scale(transform(), scale, duration);
+            tweener = pulse();
             break;
         default:
             return;

@@ -42,14 +42,11 @@ void AnimateUI::setup() {
                 },
                 done);
             return;
-        case TypeAnimation::Rotation: {
-            const float z = transform().localPosition().z;
-            tweener =
-                tween::rotate(transform(), {0.f, 0.f, z + rotationRange}, duration, rotateMode);
+        case TypeAnimation::Rotation:
+            tweener = rotateBy(rotationRange);
             break;
-        }
         case TypeAnimation::Scale:
-            tweener = tween::scale(transform(), scale, duration);
+            tweener = pulse();
             break;
         default:
             return;

@@ -37,3 +37,10 @@ void TweenAnimation::transition(bool local, const std::string& idPrefix, std::fu
         a->configure(a->tweener, idPrefix, onDone);
     });
 }
+
+Tween TweenAnimation::rotateBy(float degrees) {
+    const float z = transform().localPosition().z;
+    return tween::rotate(transform(), {0.f, 0.f, z + degrees}, duration, rotateMode);
+}
+
+Tween TweenAnimation::pulse() { return tween::scale(transform(), scale, duration); }

@@ -40,5 +40,9 @@ protected:
     /// (or world) position; `turn` runs before phase two and after every cycle of it.
     void transition(bool local, const std::string& idPrefix, std::function<void()> turn,
                     std::function<void()> onDone);
+    /// A turn to (0, 0, z + degrees), z being the local position's z.
+    Tween rotateBy(float degrees);
+    /// The uniform scale to `scale`.
+    Tween pulse();
     float sign() const { return invertedInit ? -1.f : 1.f; }
 };
