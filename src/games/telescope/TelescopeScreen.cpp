@@ -40,7 +40,7 @@ const Vec3 kBirdPath[4] = {{-20.f, 2.5f, 0}, {-9.f, 4.5f, 0}, {3.f, 3.f, 0}, {20
 constexpr float kBirdSpeed = 2.2f;
 const Vec3 kBalloon{8.5f, 3.2f, 0.f};
 /// The boat on the lake, drifting to and fro and rocking.
-const Vec3 kBoat{0.2f, -3.4f, 0.f};
+const Vec3 kBoat{0.2f, -2.3f, 0.f};
 constexpr float kBoatScale = 0.8f;
 
 void buildClouds(Object* screen) {
