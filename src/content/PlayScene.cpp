@@ -3,27 +3,25 @@
 #include "app/Game.h"
 #include "app/MainModel.h"
 #include "audio/MusicManager.h"
-#include "camera/AspectLimit.h"
-#include "camera/ScaleWidthCamera.h"
 #include "camera/ViewAnchor.h"
+#include "content/MainCamera.h"
 #include "content/Panels.h"
+#include "games/drawing/DrawingScreen.h"
 #include "games/hamster/HamsterScreen.h"
 #include "games/hub/HubPlaceholder.h"
 #include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
 #include "games/opening/OpeningScreen.h"
-#include "games/placeholder/PlaceholderScreen.h"
 #include "games/telescope/TelescopeScreen.h"
+#include "games/toolbox/ToolboxScreen.h"
 #include "gate/ParentalControl.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerExtended.h"
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
-#include "kit/View.h"
 #include "localisation/MultilanguageSounds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/UIText.h"
 
 namespace {
@@ -33,11 +31,8 @@ namespace {
 const Vec2 kExitButtonInset{1.1f, 1.1f};
 constexpr int kExitButtonOrder = 10;
 constexpr float kMusicVolume = 0.6f;
-constexpr float kCameraSize = 5.f;
 const Color kBarColor = Color::rgba8(49, 77, 121);
 
-Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
-Object* toolbox(ScreenContext& c) { return buildPlaceholderScreen(c, "Toolbox"); }
 
 /// Selects a screen one frame after the host opened screen 0 (the --screen developer flag).
 class ScreenSelector : public Component {
@@ -89,21 +84,13 @@ const std::array<ScreenEntry, 8> kScreens{{
     {"Hamster", "art/hub/icon-hamster", &buildHamsterScreen},
     {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
-    {"Drawing", "art/hub/icon-drawing", &drawing},
-    {"Toolbox", "art/hub/icon-toolbox", &toolbox},
+    {"Drawing", "art/hub/icon-drawing", &buildDrawingScreen},
+    {"Toolbox", "art/hub/icon-toolbox", &buildToolboxScreen},
     {"Telescope", "art/hub/icon-telescope", &buildTelescopeScreen},
 }};
 
 void buildPlayScene(Scene&, const PlaySceneOptions& options) {
-    Object* cameraObject = Object::create("Main Camera");
-    cameraObject->setTag("MainCamera");
-    cameraObject->transform().setPosition({0, 0, -10});
-    cameraObject->addComponent<Camera>()->setOrthographicSize(kCameraSize);
-    auto* fitter = cameraObject->addComponent<ScaleWidthCamera>();
-    fitter->targetWidth = int(kit::view::kWidth * fitter->pixelsToUnits);
-    auto* limit = cameraObject->addComponent<AspectLimit>();
-    limit->maxAspect = kit::view::kMaxAspect;
-    limit->barColor = kBarColor;
+    buildMainCamera(kBarColor);
 
     TouchHandlerExtended::Init();
 
