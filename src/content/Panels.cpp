@@ -1,5 +1,6 @@
 #include "content/Panels.h"
 
+#include "fx/ModalAnimation.h"
 #include "gate/ParentalControl.h"
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
@@ -31,6 +32,15 @@ constexpr Vec2 kNoNetworkPanel{820, 440};
 constexpr Color kScrollBackground = Color::rgba8(0x4A, 0x20, 0x70);
 constexpr int kGateOrder = 30;
 constexpr int kPolicyOrder = 40;
+/// Each panel drops in from the top when it opens; short, so a parent is not kept waiting.
+constexpr float kSlideIn = 0.35f;
+
+void slideIn(UIRect& panel) {
+    auto* slide = panel.object().addComponent<ModalAnimation>();
+    slide->enterDirection = ModalAnimation::AnimationDirection::Top;
+    slide->enterDuration = kSlideIn;
+    slide->enterEase = Ease::OutBack;
+}
 
 UIText* label(const std::string& name, UIRect& panel, Vec2 position, Vec2 size, float fontSize,
               const std::string& key) {
@@ -54,6 +64,7 @@ public:
 
 Model::ParentalControl* buildParentalGate() {
     kit::Modal modal = kit::uiModal("ParentalGate", kGatePanel, kGateOrder);
+    slideIn(*modal.panel);
     kit::audioSource(*modal.root, "audio/button");
     auto* gate = modal.root->addComponent<Model::ParentalControl>();
     Ref<Model::ParentalControl> ref(gate);
@@ -79,6 +90,7 @@ Model::ParentalControl* buildParentalGate() {
 
 PolicyPanels buildPolicyPanels() {
     kit::Modal policy = kit::uiModal("PrivatePolicyModal", kPolicyPanel, kPolicyOrder);
+    slideIn(*policy.panel);
     label("PolicyTitle", *policy.panel, {0, 300}, {800, 70}, 36, "privacy_title");
     UIRect* view = UIRect::create("PolicyScroll", &policy.panel->object());
     view->setSizeDelta(kScrollSize);
@@ -100,6 +112,7 @@ PolicyPanels buildPolicyPanels() {
     policy.root->setActive(false);
 
     kit::Modal offline = kit::uiModal("NoNetworkModal", kNoNetworkPanel, kPolicyOrder);
+    slideIn(*offline.panel);
     label("NoNetworkTitle", *offline.panel, {0, 100}, {700, 80}, 38, "no_network_title");
     label("NoNetworkText", *offline.panel, {0, -60}, {700, 160}, 30, "no_network_text");
     kit::uiCloseButton(*offline.panel, offline.root);

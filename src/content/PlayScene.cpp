@@ -12,7 +12,7 @@
 #include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
 #include "games/opening/OpeningScreen.h"
-#include "games/placeholder/PlaceholderScreen.h"
+#include "games/telescope/TelescopeScreen.h"
 #include "games/toolbox/ToolboxScreen.h"
 #include "gate/ParentalControl.h"
 #include "input/TouchEvent.h"
@@ -40,7 +40,6 @@ constexpr int kExitButtonOrder = 10;
 constexpr float kMusicVolume = 0.6f;
 const Color kBarColor = Color::rgba8(49, 77, 121);
 
-Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
 
 /// Selects a screen one frame after the host opened screen 0 (the --screen developer flag).
 class ScreenSelector : public Component {
@@ -94,7 +93,7 @@ const std::array<ScreenEntry, 8> kScreens{{
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
     {"Drawing", "art/hub/icon-drawing", &buildDrawingScreen},
     {"Toolbox", "art/hub/icon-toolbox", &buildToolboxScreen},
-    {"Telescope", "art/hub/icon-telescope", &telescope},
+    {"Telescope", "art/hub/icon-telescope", &buildTelescopeScreen},
 }};
 
 void buildPlayScene(Scene&, const PlaySceneOptions& options) {

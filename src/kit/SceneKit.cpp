@@ -1,7 +1,9 @@
 #include "kit/SceneKit.h"
 
+#include "fx/FixedSkeletonUtilityEyeConstraint.h"
 #include "input/PressFeedback.h"
 #include "input/TouchEvent.h"
+#include "input/TouchHandler.h"
 #include "kit/Assets.h"
 #include "kit/View.h"
 #include "platform/audio/AudioSource.h"
@@ -11,6 +13,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +123,31 @@ ParticleSystem* particleObject(const std::string& name, Object* parent,
     particles->setSortingLayerName(layer);
     particles->setSortingOrder(order);
     return particles;
+}
+
+}  // namespace kit
+
+namespace kit {
+
+Ref<Transform> fingerPoint(Object* screen, Vec3 rest) {
+    Ref<Transform> point = kit::point("FingerPoint", screen, rest);
+    auto* handler = point->object().addComponent<TouchHandler>();
+    handler->multitouch = true;
+    auto follow = [point](int, Vec2 at) {
+        if (point) point->setPosition({at.x, at.y, 0.f});
+    };
+    const void* key = &point->object();
+    handler->touchBegan.add({key, {0}}, follow);
+    handler->touchMoved.add({key, {1}}, follow);
+    return point;
+}
+
+void lookAt(SkeletonAnimation& character, Ref<Transform> target, float radius) {
+    auto* eyes = character.object().addComponent<FixedSkeletonUtilityEyeConstraint>();
+    eyes->eyes = {"eyeL", "eyeR"};
+    eyes->radius = radius;
+    eyes->target = std::move(target);
+    if (eyes->target) eyes->targetPosition = eyes->target->position();
 }
 
 }  // namespace kit

@@ -10,6 +10,7 @@ class AudioSource;
 class BoxCollider2D;
 class Object;
 class ParticleSystem;
+class SkeletonAnimation;
 class TextMesh;
 class TouchEvent;
 class Transform;
@@ -44,5 +45,12 @@ TextMesh* textObject(const std::string& name, Object* parent, Vec3 localPosition
 /// fills in its settings.
 ParticleSystem* particleObject(const std::string& name, Object* parent,
                                const std::string& spritePath, const char* layer, int order = 0);
+
+/// A point under `screen` that goes wherever a finger goes down or moves while the screen is
+/// active, resting at `rest` until then: what the characters' eyes look at.
+Ref<Transform> fingerPoint(Object* screen, Vec3 rest);
+/// Makes the pupils of a character (the bones "eyeL" and "eyeR") look towards `target`, each
+/// within `radius` world units of its resting place.
+void lookAt(SkeletonAnimation& character, Ref<Transform> target, float radius);
 
 }  // namespace kit

@@ -129,7 +129,7 @@ TEST_P(PanelFitTest, PanelsFitTheScreenAndKeysAreAtLeast48dp) {
     MainModel::instance->privatePolicyModal->setActive(true);
     MainModel::instance->noNetworkModal->setActive(true);
     gate->openUnlockPanel();
-    step();
+    advance(0.5f);  // where the panels come to rest once they have slid in
     const Rect screenRect(0, 0, float(screen.x), float(screen.y));
     for (const char* panel :
          {"ParentalGate-Panel", "PrivatePolicyModal-Panel", "NoNetworkModal-Panel",
@@ -150,3 +150,18 @@ TEST_P(PanelFitTest, PanelsFitTheScreenAndKeysAreAtLeast48dp) {
 INSTANTIATE_TEST_SUITE_P(Screens, PanelFitTest,
                          ::testing::Values(Vec2i{2048, 1536}, Vec2i{2400, 1080},
                                            Vec2i{2520, 1080}));
+
+TEST_F(ParentsTest, TheGateDropsInEachTimeItOpens) {
+    for (int visit = 0; visit < 2; ++visit) {
+        gate->openUnlockPanel();
+        step();
+        const float sliding = rect("ParentalGate-Panel")->screenRect().center().y;
+        advance(0.5f);
+        const float rest = rect("ParentalGate-Panel")->screenRect().center().y;
+        EXPECT_GT(sliding, rest + 100.f) << visit;
+        advance(0.5f);
+        EXPECT_EQ(rect("ParentalGate-Panel")->screenRect().center().y, rest) << visit;
+        press("ParentalGate-Panel-Close");
+        EXPECT_FALSE(gate->isOpen());
+    }
+}

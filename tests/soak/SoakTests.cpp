@@ -371,15 +371,23 @@ TEST_F(Soak, RandomTouchesAcrossEveryScreen) {
 
     // After every screen has been seen, the hub must look the same at every return.
     ASSERT_GE(hubCounts.size(), 3u);
+    // Some parts are made the first time a screen shows them (a guitar string's pressed image,
+    // when the guitar is first chosen), which may fall after the first visits: the base is the
+    // most the middle third of the run reached, and the last third must not go beyond it.
     const std::size_t warm = hubCounts.size() / 3;
-    const Counts base = hubCounts[warm];
+    Counts base = hubCounts[warm];
+    for (std::size_t i = warm; i < 2 * warm; ++i) {
+        base.objects = std::max(base.objects, hubCounts[i].objects);
+        base.audioSources = std::max(base.audioSources, hubCounts[i].audioSources);
+        base.textures = std::max(base.textures, hubCounts[i].textures);
+    }
     const Counts& last = hubCounts.back();
     std::printf(
         "soak: on the hub %zu -> %zu objects, %zu -> %zu audio sources, %zu -> %zu "
         "textures\n",
         base.objects, last.objects, base.audioSources, last.audioSources, base.textures,
         last.textures);
-    for (std::size_t i = warm; i < hubCounts.size(); ++i) {
+    for (std::size_t i = 2 * warm; i < hubCounts.size(); ++i) {
         const Counts& c = hubCounts[i];
         EXPECT_LE(c.objects, base.objects + 3) << "objects pile up by hub return " << i;
         EXPECT_LE(c.audioSources, base.audioSources + 1) << "audio sources pile up, return " << i;

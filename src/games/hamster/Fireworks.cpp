@@ -1,6 +1,7 @@
 #include "games/hamster/Fireworks.h"
 
 #include "audio/AutoDestroyAudio.h"
+#include "fx/AutoDestroyParticleSystem.h"
 #include "games/hamster/Firework.h"
 #include "games/hamster/ItemsGenerator.h"
 #include "kit/Assets.h"
@@ -51,6 +52,8 @@ ItemsGenerator* makeFireworksGenerator(Object* screen, Object* templates, const 
     s.spread = 360;
     s.sizeEnd = 0.3f;
     s.colorEnd = Color(1, 1, 1, 0);
+    // Each copy is made at the scene's root for one burst and goes once its sparks have.
+    burst->object().addComponent<AutoDestroyParticleSystem>();
 
     Object* rocket = kit::spriteObject("Firework", templates, art.rockets[0], {0, 0, 0},
                                        SortingLayers::Foreground, art.rocketOrder);

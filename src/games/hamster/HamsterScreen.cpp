@@ -38,6 +38,10 @@ constexpr float kMouthRadius = 0.65f;
 const Vec3 kCelebration{0.f, 5.5f, 0.f};
 constexpr float kConfettiSize[2] = {0.5f, 0.8f};
 constexpr int kHamsterOrder = 5;
+/// Where the hamsters look before any finger has touched the screen, and how far their pupils
+/// may turn.
+const Vec3 kGazeRest{0.f, -1.f, 0.f};
+constexpr float kEyeTravel = 0.06f;
 constexpr int kFoodOrder = 10;
 constexpr int kCrumbsOrder = 2;
 constexpr int kRocketOrder = 5;
@@ -80,10 +84,12 @@ const BonePoint kHeadPoints[5] = {{"EarLeft", {-0.55f, 0.55f, 0.f}},
                                   {"EyeRight", {0.3f, 0.1f, 0.f}},
                                   {"Nose", {0.f, -0.1f, 0.f}}};
 
-Object* makeSkeletonChild(const char* name, Object* hamster, const char* animation) {
+Object* makeSkeletonChild(const char* name, Object* hamster, const char* animation,
+                          const Ref<Transform>& gaze) {
     Object* child = Object::create(name, hamster);
     auto* skeleton = child->addComponent<SkeletonAnimation>(kit::file(kSkeleton), animation, true);
     skeleton->setSortingOrder(kHamsterOrder);
+    kit::lookAt(*skeleton, gaze, kEyeTravel);
     return child;
 }
 
@@ -107,7 +113,7 @@ ParticleSystem* makeCrumbs(Object* templates) {
     return particles;
 }
 
-Object* makeHamster(Object* templates, ParticleSystem* crumbs) {
+Object* makeHamster(Object* templates, ParticleSystem* crumbs, const Ref<Transform>& gaze) {
     Object* hamster = Object::create("Hamster", templates);
     hamster->setActive(false);  // copies are set up, then activated
     auto* source = hamster->addComponent<AudioSource>();
@@ -120,9 +126,9 @@ Object* makeHamster(Object* templates, ParticleSystem* crumbs) {
     component->migajas = crumbs;
 
     // Child 0 stands and eats, child 1 runs; each shows only while it is the one in use.
-    Object* standing = makeSkeletonChild("Standing", hamster, "iddle-happy");
+    Object* standing = makeSkeletonChild("Standing", hamster, "iddle-happy", gaze);
     standing->setActive(false);
-    makeSkeletonChild("Running", hamster, "running");
+    makeSkeletonChild("Running", hamster, "running", gaze);
 
     Object* bone = standing;
     for (const BonePoint& b : kBoneChain) bone = &kit::point(b.name, bone, b.at)->object();
@@ -171,7 +177,9 @@ Object* buildHamsterScreen(ScreenContext& context) {
     Object* templates = Object::create("Templates", screen);
     templates->setActive(false);
     ParticleSystem* crumbs = makeCrumbs(templates);
-    controller->hamster = makeHamster(templates, crumbs);
+    // Every hamster's eyes follow the last finger on the screen (the food it is offered).
+    const Ref<Transform> gaze = kit::fingerPoint(screen, kGazeRest);
+    controller->hamster = makeHamster(templates, crumbs, gaze);
     controller->food = makeFood(templates)->getComponent<Food>();
     for (const char* art : kFoodArt) controller->foodSprites.push_back(kit::sprite(art));
 

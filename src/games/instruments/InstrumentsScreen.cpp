@@ -27,6 +27,9 @@ const Vec3 kStage{-2.2f, -3.2f, 0.f};
 /// The princess is 5.75 units tall at scale 1.
 constexpr float kStageScale = 1.1f;
 constexpr int kPrincessOrder = 5;
+/// Her eyes, above the stage's origin at scale 1, look at the last finger; how far they may turn.
+constexpr float kEyeHeight = 4.15f;
+constexpr float kEyeTravel = 0.06f;
 constexpr int kInstrumentOrder = 10;
 constexpr int kDrumPadOrder = 11;
 constexpr int kStringOrder = 12;
@@ -157,6 +160,9 @@ Object* buildInstrumentsScreen(ScreenContext& context) {
         kit::file("skeletons/princess/princess"), "idle-guitar", true);
     skeleton->setSortingOrder(kPrincessOrder);
     controller->princess = skeleton;
+    kit::lookAt(*skeleton,
+                kit::fingerPoint(screen, kStage + Vec3(0.f, kEyeHeight * kStageScale, 0.f)),
+                kEyeTravel);
 
     ParticleSystem* particles = makeMusicParticles(screen);
     controller->musicParticles = particles;

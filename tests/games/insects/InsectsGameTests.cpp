@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "audio/AutoDestroyAudioObject.h"
+#include "games/hamster/Firework.h"
 #include "games/hamster/ItemsGenerator.h"
 #include "games/insects/GameControllerInsects.h"
 #include "games/insects/Insect.h"
@@ -261,6 +262,25 @@ TEST_F(InsectsTest, EveryThirdFullBottleCelebratesWithSixFireworks) {
         run(6.f);
         EXPECT_EQ(fireworks.size() - before, third ? 6u : 0u) << "bottle " << b;
     }
+}
+
+TEST_F(InsectsTest, AFireworkBurstGoesOnceItsSparksHave) {
+    for (int b = 1; b <= 3; ++b) fillBottle();
+    run(1.f);
+    ASSERT_GT(generator().childCount(), 0u);
+    const Scene& scene = *controller->object().scene();
+    auto bursts = [&scene] {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < scene.rootCount(); ++i)
+            n += scene.root(i)->getComponent<ParticleSystem>() ? 1 : 0;
+        return n;
+    };
+    const std::size_t before = bursts();
+    generator().child(0)->getComponent<Firework>()->burst();
+    frame();
+    EXPECT_EQ(bursts(), before + 1);
+    run(3.f);
+    EXPECT_EQ(bursts(), before);
 }
 
 TEST_F(InsectsTest, TappingPulsesEveryCreatureButCatchesOnlyTheWantedKind) {

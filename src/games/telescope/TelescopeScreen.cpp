@@ -1,0 +1,126 @@
+#include "games/telescope/TelescopeScreen.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "camera/ParallaxManager.h"
+#include "camera/ViewAnchor.h"
+#include "fx/FollowPoints.h"
+#include "fx/SenoidalAnimation.h"
+#include "games/telescope/GameControllerTelescope.h"
+#include "input/TouchHandler.h"
+#include "kit/SceneKit.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+using Controller = GameControllerTelescope;
+
+// Layout. The landscape is drawn 37 x 18.5 units about the screen's origin; the telescope may
+// go as far as leaves the 13-unit-wide view inside it at 4:3 (9.75 tall) and wider.
+const Vec3 kLimit1{-11.5f, -4.f, 0.f};
+const Vec3 kLimit2{11.5f, 4.f, 0.f};
+/// Clouds drift left through the sky behind the hills and wrap at these x.
+constexpr float kCloudWrap = 22.f;
+struct CloudRow {
+    float speed;
+    float scale;
+    int order;
+    std::array<Vec3, 4> at;
+};
+const CloudRow kCloudRows[2] = {
+    {-0.25f, 0.6f, 1, {{{-17.f, 6.5f, 0}, {-5.f, 7.4f, 0}, {6.f, 6.2f, 0}, {16.f, 7.f, 0}}}},
+    {-0.5f, 1.f, 2, {{{-12.f, 5.2f, 0}, {0.5f, 4.6f, 0}, {11.f, 5.6f, 0}, {20.f, 4.4f, 0}}}},
+};
+constexpr int kLandscapeOrder = 5;
+/// The bird crosses from the left edge to the right one, then starts again.
+const Vec3 kBirdPath[4] = {{-20.f, 2.5f, 0}, {-9.f, 4.5f, 0}, {3.f, 3.f, 0}, {20.f, 5.f, 0}};
+constexpr float kBirdSpeed = 2.2f;
+const Vec3 kBalloon{8.5f, 3.2f, 0.f};
+/// The boat on the lake, drifting to and fro and rocking.
+const Vec3 kBoat{0.2f, -2.3f, 0.f};
+constexpr float kBoatScale = 0.8f;
+
+void buildClouds(Object* screen) {
+    for (const CloudRow& row : kCloudRows) {
+        Object* holder = Object::create("Clouds", screen);
+        auto* drift = holder->addComponent<ParallaxManager>();
+        drift->speed = row.speed;
+        drift->x1 = -kCloudWrap;
+        drift->x2 = kCloudWrap;
+        for (std::size_t i = 0; i < row.at.size(); ++i) {
+            Object* cloud =
+                kit::spriteObject("Cloud" + std::to_string(i), holder, "art/telescope/cloud",
+                                  row.at[i], SortingLayers::Background, row.order);
+            cloud->transform().setLocalScale({row.scale, row.scale, 1.f});
+            drift->obj.push_back(cloud->ref());
+        }
+    }
+}
+
+void buildLife(Object* screen) {
+    Object* bird = kit::spriteObject("Bird", screen, "art/telescope/bird", kBirdPath[0],
+                                     SortingLayers::Foreground);
+    auto* flight = bird->addComponent<FollowPoints>();
+    flight->typeTravel = FollowPoints::TypeTravel::Restart;
+    flight->speed = kBirdSpeed;
+    std::vector<Ref<Transform>> path;
+    for (int i = 0; i < 4; ++i)
+        path.push_back(kit::point("BirdPoint" + std::to_string(i), screen, kBirdPath[i]));
+    flight->setPoints(std::move(path));
+
+    Object* balloon = kit::spriteObject("Balloon", screen, "art/telescope/balloon", kBalloon,
+                                        SortingLayers::Default);
+    auto* bob = balloon->addComponent<SenoidalAnimation>();
+    bob->sinInX = false;
+    bob->sinInY = true;
+    bob->velocityInY = 0.9f;
+    bob->factorOfY = 0.35f;
+    bob->sinInAngle = true;
+    bob->rps = 0.6f;
+    bob->rangeOfAngle = 8.f;
+
+    Object* boat =
+        kit::spriteObject("Boat", screen, "art/telescope/boat", kBoat, SortingLayers::Default);
+    boat->transform().setLocalScale({kBoatScale, kBoatScale, 1.f});
+    auto* rock = boat->addComponent<SenoidalAnimation>();
+    rock->velocityInX = 0.25f;
+    rock->factorOfX = 1.6f;
+    rock->sinInAngle = true;
+    rock->rps = 1.6f;
+    rock->rangeOfAngle = 12.f;
+}
+
+}  // namespace
+
+Object* buildTelescopeScreen(ScreenContext& context) {
+    Object* screen = Object::create("Telescope", &context.host);
+    auto* controller = screen->addComponent<Controller>();
+    screen->addComponent<TouchHandler>();
+
+    kit::spriteObject("Sky", screen, "art/telescope/sky", {0, 0, 0}, SortingLayers::Background);
+    buildClouds(screen);
+    Object* landscape = kit::spriteObject("Landscape", screen, "art/telescope/landscape", {0, 0, 0},
+                                          SortingLayers::Background, kLandscapeOrder);
+    landscape->setTag("DragArea");
+    kit::fitBoxCollider(*landscape);
+    buildLife(screen);
+
+    // The lens's dark rim stays on the view wherever the telescope turns.
+    Object* lens =
+        kit::spriteObject("Lens", screen, "art/telescope/vignette", {0, 0, 0}, SortingLayers::UI);
+    auto* onView = lens->addComponent<ViewAnchor>();
+    onView->corner = {0.f, 0.f};
+    onView->inset = {0.f, 0.f};
+
+    controller->mainCamera = Camera::main();
+    controller->limit1 = kit::point("Limit1", screen, kLimit1);
+    controller->limit2 = kit::point("Limit2", screen, kLimit2);
+    controller->telescope = Object::create("Telescope", screen)->ref();
+    controller->pivot = Object::create("Pivot", screen)->ref();
+    controller->exitBtn = context.makeExitButton(*screen);
+    screen->setActive(false);
+    return screen;
+}

@@ -1,0 +1,159 @@
+#include "app/Game.h"
+#include "camera/ScaleWidthCamera.h"
+#include "games/telescope/GameControllerTelescope.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "support/GameTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kScreen = 7;
+
+/// The telescope opened from the hub; the touch handler is on once activeTouch has waited.
+class TelescopeTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        loadPlayScene();
+        game = Object::find("Game")->getComponent<Game>();
+        game->selectGame(1);
+        step();
+        fitter = camera().getComponent<ScaleWidthCamera>();
+        ASSERT_NE(fitter, nullptr);
+        homeWidth = fitter->targetWidth;
+        home = eye();
+        open();
+    }
+    void open() {
+        game->selectGame(kScreen);
+        controller = game->gameControllers[kScreen].as<GameControllerTelescope>().get();
+        ASSERT_NE(controller, nullptr);
+        advance(0.3f);
+    }
+    Vec3 eye() { return camera().transform().position(); }
+    Vec2 eye2() { return {eye().x, eye().y}; }
+    Vec3 exitButton() const { return controller->exitBtn->transform().position(); }
+
+    Game* game = nullptr;
+    GameControllerTelescope* controller = nullptr;
+    ScaleWidthCamera* fitter = nullptr;
+    int homeWidth = 0;
+    Vec3 home{0.f};
+};
+
+TEST_F(TelescopeTest, OpensZoomedInOnTheDragArea) {
+    EXPECT_LT(fitter->targetWidth, homeWidth);
+    const auto hit = Physics2D::raycast(eye2(), Vec2(0.f));
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit.object->compareTag("DragArea"));
+}
+
+TEST_F(TelescopeTest, StillFingerChangesNothing) {
+    touchDown(eye2() + Vec2(2.f, 1.f));
+    step(60);
+    EXPECT_EQ(eye(), home);
+    touchUp(eye2() + Vec2(2.f, 1.f));
+    step();
+    EXPECT_EQ(eye(), home);
+}
+
+TEST_F(TelescopeTest, OffsetFingerGlidesUntilTheLimitsAndTheExitStaysInView) {
+    const Vec2 down = eye2();
+    touchDown(down);
+    step();
+    touchMove(down + Vec2(3.f, 1.f));
+    step();
+    const Vec3 first = eye();
+    step(30);
+    const Vec3 later = eye();
+    EXPECT_GT(later.x, first.x);
+    EXPECT_GT(later.y, first.y);
+    EXPECT_EQ(later.z, home.z);
+    // About 3 % of the 3-unit offset per frame.
+    EXPECT_NEAR((later.x - first.x) / 30.f, 0.03f * 3.f, 0.01f);
+    const Vec3 buttonOffset = exitButton() - later;
+    step(60 * 20);
+    const Vec3 limit = controller->limit2->position();
+    EXPECT_FLOAT_EQ(eye().x, limit.x);
+    EXPECT_FLOAT_EQ(eye().y, limit.y);
+    EXPECT_NEAR(glm::length(exitButton() - eye() - buttonOffset), 0.f, 1e-3f);
+    touchUp(down + Vec2(3.f, 1.f));
+    step(30);
+    EXPECT_FLOAT_EQ(eye().x, limit.x);  // the view stays where the finger left it
+}
+
+TEST_F(TelescopeTest, TouchOffTheDragAreaNeverMovesTheView) {
+    // Down on the exit button (not the drag area), then slid away and held.
+    const Vec3 button = exitButton();
+    touchDown({button.x, button.y});
+    step();
+    touchMove(eye2() + Vec2(4.f, -2.f));
+    step(120);
+    EXPECT_EQ(eye(), home);
+    touchUp(eye2() + Vec2(4.f, -2.f));
+    step(2);
+    // The next drag on the landscape still works from where it begins.
+    touchDown(eye2());
+    step();
+    touchMove(eye2() + Vec2(-3.f, 0.f));
+    step(20);
+    EXPECT_LT(eye().x, home.x);
+}
+
+TEST_F(TelescopeTest, OtherFingersDoNotTakeOverTheDrag) {
+    const Vec2 down = eye2();
+    touchDown(down, 0);
+    step();
+    touchMove(down + Vec2(3.f, 0.f), 0);
+    step(10);
+    touchDown(down + Vec2(-4.f, 0.f), 1);
+    step(10);
+    touchUp(down + Vec2(-4.f, 0.f), 1);
+    step();
+    const float x = eye().x;
+    step(10);
+    EXPECT_GT(eye().x, x);  // the first finger still drives it
+    touchCancel(0);
+    step();
+    const Vec3 rest = eye();
+    // A touch that starts off the drag area after a cancelled one carries nothing.
+    const Vec3 button = exitButton();
+    touchDown({button.x, button.y}, 2);
+    step();
+    touchMove(eye2() + Vec2(3.f, 3.f), 2);
+    step(30);
+    EXPECT_EQ(eye(), rest);
+}
+
+TEST_F(TelescopeTest, LeavingMidDragGivesTheCameraBack) {
+    const Vec2 down = eye2();
+    touchDown(down);
+    step();
+    touchMove(down + Vec2(3.f, 2.f));
+    step(40);
+    ASSERT_NE(eye(), home);
+    game->selectGame(1);
+    step(5);
+    EXPECT_EQ(eye(), home);
+    EXPECT_EQ(fitter->targetWidth, homeWidth);
+    EXPECT_EQ(controller->telescope->transform().parent(), &controller->transform());
+    EXPECT_EQ(controller->telescope->transform().position(), Vec3(0.f));
+
+    // Back again with the same finger still down: the view starts centred and stays there.
+    open();
+    touchMove(down + Vec2(4.f, 1.f));
+    step(40);
+    EXPECT_EQ(eye(), home);
+    touchUp(down + Vec2(4.f, 1.f));
+    step();
+    touchDown(eye2());
+    step();
+    touchMove(eye2() + Vec2(0.f, -3.f));
+    step(20);
+    EXPECT_LT(eye().y, home.y);
+}
+
+}  // namespace
