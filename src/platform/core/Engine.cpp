@@ -82,7 +82,9 @@ void Engine::setPaused(PauseCause cause, bool on) {
     const auto bit = std::uint8_t(cause);
     pauseCauses_ = on ? std::uint8_t(pauseCauses_ | bit) : std::uint8_t(pauseCauses_ & ~bit);
     const bool now = paused();
-    if (now != was) forEachSystem([&](EngineSystem& s) { s.onPause(now); });
+    if (now == was) return;
+    Log::info("app: {}", now ? "paused" : "resumed");
+    forEachSystem([&](EngineSystem& s) { s.onPause(now); });
 }
 
 void Engine::scheduleDestroy(Object* o) { destroyObjects_.push_back(o->handleId()); }
