@@ -4,12 +4,14 @@
 // BC_SOAK_SECONDS (game seconds, default 120) and BC_SOAK_SEED change the run; scripts/long-runs
 // soak runs an hour.
 #include "app/Game.h"
+#include "games/hamster/ItemsGenerator.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerInterface.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
@@ -238,7 +240,27 @@ protected:
         }
         if (frames % 60 == 0) checkSizes();
         // Counts are compared where they should come back to the same: the hub, settled.
-        if (screen == kHub && screenFrames == 10) hubCounts.push_back(count());
+        if (screen == kHub && screenFrames == 10) {
+            hubCounts.push_back(count());
+            checkLeftScreensAreStill();
+        }
+    }
+
+    /// A screen that was left must not keep a celebration or fireworks: frozen while it is
+    /// away, they would go on when it opens again.
+    void checkLeftScreensAreStill() {
+        engine().visitObjects([&](Object& o) {
+            if (o.activeInHierarchy() || o.isDestroying()) return true;
+            std::string what;
+            if (auto* p = o.getComponent<ParticleSystem>(); p && p->isAlive()) {
+                what = "particles still alive";
+            } else if (o.getComponent<ItemsGenerator>() && o.childCount() > 0) {
+                what = "fireworks still in flight";
+            }
+            if (!what.empty() && leftRunning.insert(o.path()).second && leftRunning.size() <= 5)
+                ADD_FAILURE() << o.path() << ": " << what << " on the hub, frame " << frames;
+            return true;
+        });
     }
 
     /// A touchable that grows with its taps shows here: against its scale the first time it was
@@ -299,6 +321,7 @@ protected:
     std::unordered_map<std::uint64_t, Size> sizes;
     std::string largestGrower;
     std::set<std::uint64_t> grown;
+    std::set<std::string> leftRunning;  // paths already reported
     float largestGrowth = 1;
     int downs = 0, cancels = 0;
     std::vector<Counts> hubCounts;
