@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/Texture.h"
 #include "platform/services/Http.h"
 #include "platform/services/Platform.h"
 
@@ -183,6 +184,25 @@ bool Tools::lineIntersection(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4, Vec2& intersect
     if (f == 0) return false;
     intersection = {p1.x + a.x * d / f, p1.y + a.y * d / f};
     return true;
+}
+
+std::shared_ptr<Texture> Tools::ScaleTexture(const Texture& source, int targetWidth,
+                                             int targetHeight) {
+    if (targetWidth < 1 || targetHeight < 1) {
+        Log::error("ScaleTexture: target size {}x{} is empty", targetWidth, targetHeight);
+        return nullptr;
+    }
+    auto result = Texture::create(targetWidth, targetHeight, source.format());
+    const std::size_t count = std::size_t(targetWidth) * std::size_t(targetHeight);
+    std::vector<Color32> pixels(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int c = int(i % std::size_t(targetWidth));
+        const int r = int(i / std::size_t(targetWidth));
+        pixels[i] = Color32(
+            source.getPixelBilinear(float(c) / float(targetWidth), float(r) / float(targetHeight)));
+    }
+    result->setPixels(pixels);
+    return result;
 }
 
 }  // namespace Helpers

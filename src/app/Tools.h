@@ -2,9 +2,12 @@
 // Stateless helpers shared by the whole game.
 #include "platform/core/Math.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class Texture;
 
 namespace Helpers {
 
@@ -34,6 +37,11 @@ public:
     static bool internetNetworkAvailable();
     /// Whether segment p1-p2 crosses p3-p4 (touching ends count); writes the crossing point.
     static bool lineIntersection(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4, Vec2& intersection);
+    /// A new texture of that size in the source's format, sampled bilinearly at (c / width,
+    /// r / height) for column c and row r: no half-pixel offset, so the first column and the bottom
+    /// row sample the source's edge. Null (and a log line) for a size below 1.
+    static std::shared_ptr<Texture> ScaleTexture(const Texture& source, int targetWidth,
+                                                 int targetHeight);
 };
 
 }  // namespace Helpers

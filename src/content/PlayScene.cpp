@@ -7,12 +7,14 @@
 #include "camera/ScaleWidthCamera.h"
 #include "camera/ViewAnchor.h"
 #include "content/Panels.h"
+#include "games/drawing/DrawingScreen.h"
 #include "games/hamster/HamsterScreen.h"
 #include "games/hub/HubPlaceholder.h"
 #include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
 #include "games/opening/OpeningScreen.h"
 #include "games/placeholder/PlaceholderScreen.h"
+#include "games/toolbox/ToolboxScreen.h"
 #include "gate/ParentalControl.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerExtended.h"
@@ -35,8 +37,6 @@ constexpr float kMusicVolume = 0.6f;
 constexpr float kCameraSize = 5.f;
 const Color kBarColor = Color::rgba8(49, 77, 121);
 
-Object* drawing(ScreenContext& c) { return buildPlaceholderScreen(c, "Drawing"); }
-Object* toolbox(ScreenContext& c) { return buildPlaceholderScreen(c, "Toolbox"); }
 Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
 
 /// Selects a screen one frame after the host opened screen 0 (the --screen developer flag).
@@ -89,8 +89,8 @@ const std::array<ScreenEntry, 8> kScreens{{
     {"Hamster", "art/hub/icon-hamster", &buildHamsterScreen},
     {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
-    {"Drawing", "art/hub/icon-drawing", &drawing},
-    {"Toolbox", "art/hub/icon-toolbox", &toolbox},
+    {"Drawing", "art/hub/icon-drawing", &buildDrawingScreen},
+    {"Toolbox", "art/hub/icon-toolbox", &buildToolboxScreen},
     {"Telescope", "art/hub/icon-telescope", &telescope},
 }};
 

@@ -1,6 +1,7 @@
 #include "support/EngineTest.h"
 
 #include "app/Tools.h"
+#include "platform/render/Texture.h"
 #include "platform/services/Platform.h"
 
 #include <httplib.h>
@@ -75,6 +76,30 @@ TEST(ToolsTest, LineIntersection) {
     EXPECT_FALSE(Tools::lineIntersection({0, 0}, {2, 2}, {1, 1}, {3, 3}, at));  // collinear
     EXPECT_FALSE(Tools::lineIntersection({0, 0}, {1, 0}, {0, 1}, {1, 1}, at));  // parallel
     EXPECT_EQ(at, Vec2(-9, -9));
+}
+
+TEST(ToolsTest, ScaleTextureSamplesFromTheEdgeWithoutAHalfPixelOffset) {
+    // 2x2 to 4x4: column c samples u = c / 4, i.e. source x = 2u - 0.5 clamped, so the columns
+    // weigh the right-hand source pixel 0, 0, 1/2, 1 (with an offset it would be 0, 1/4, 3/4, 1).
+    // Rows likewise.
+    const Color32 source[4] = {{0, 0, 0}, {200, 0, 0}, {0, 100, 0}, {0, 0, 240}};
+    auto texture = Texture::fromPixels(2, 2, source, Texture::Format::RGB24);
+    auto scaled = Tools::ScaleTexture(*texture, 4, 4);
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(scaled->size(), Vec2i(4, 4));
+    EXPECT_EQ(scaled->format(), Texture::Format::RGB24);
+    const float weight[4] = {0.f, 0.f, 0.5f, 1.f};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const float wx = weight[c], wy = weight[r];
+            const Color32 got = scaled->getPixel(c, r);
+            EXPECT_NEAR(got.r, 200 * wx * (1 - wy), 1) << c << "," << r;
+            EXPECT_NEAR(got.g, 100 * (1 - wx) * wy, 1) << c << "," << r;
+            EXPECT_NEAR(got.b, 240 * wx * wy, 1) << c << "," << r;
+            EXPECT_EQ(got.a, 255);
+        }
+    }
+    EXPECT_EQ(Tools::ScaleTexture(*texture, 0, 4), nullptr);
 }
 
 class ToolsEngineTest : public EngineTest {

@@ -84,6 +84,8 @@ TEST_F(PlaySceneWiringTest, EachHubIconOpensTheScreenOfItsRow) {
 TEST_F(PlaySceneWiringTest, EachScreensExitReturnsToTheHub) {
     for (int row = 2; row < static_cast<int>(kScreens.size()); ++row) {
         open(row);
+        // Some screens take no touches for a moment after opening (the nail game for 0.2 s).
+        advance(0.5f);
         const std::string exit =
             std::string(kScreens[row].name) + "/ExitButton-" + kScreens[row].name;
         Object* o = host->findChild(exit);

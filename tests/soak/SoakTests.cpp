@@ -5,6 +5,7 @@
 // soak runs an hour.
 #include "app/Game.h"
 #include "games/hamster/ItemsGenerator.h"
+#include "input/PressFeedback.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerInterface.h"
 #include "platform/audio/AudioSource.h"
@@ -74,7 +75,10 @@ protected:
         std::vector<Collider2D*> out;
         engine().visitObjects([&](Object& o) {
             if (!o.activeSelf() || o.isDestroying()) return false;
-            if (buttonsOnly && !o.getComponent<TouchEvent>()) return true;
+            // A button carries a press look; most also a TouchEvent (the nail game's exit is
+            // pressed through its controller instead).
+            if (buttonsOnly && !o.getComponent<TouchEvent>() && !o.getComponent<PressFeedback>())
+                return true;
             for (Collider2D* c : o.getComponents<Collider2D>()) {
                 if (c->isActiveAndEnabled()) out.push_back(c);
             }
@@ -202,6 +206,8 @@ protected:
         Counts c;
         std::set<const Texture*> textures;
         engine().visitObjects([&](Object& o) {
+            // The drawing keeps a child's strokes from one visit to the next: content, not a leak.
+            if (o.path().starts_with("Game/Drawing/Lines/")) return false;
             ++c.objects;
             c.audioSources += o.getComponents<AudioSource>().size();
             for (SpriteRenderer* r : o.getComponents<SpriteRenderer>()) {

@@ -4,12 +4,18 @@
 #include "app/GameControllerExample.h"
 #include "input/TouchEvent.h"
 #include "kit/SceneKit.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <string_view>
 
 namespace {
 // Layout: the mini-games' icons in one row, in screen-table order, with a finger's gap between
 // neighbours (the icons are 2.6 wide).
 constexpr float kIconSpacing = 2.9f;
 constexpr float kIconY = -0.5f;
+/// The saved picture hangs over the icons.
+constexpr int kPictureOrder = 1;
+constexpr std::string_view kIconPrefix = "Icon-";
 }  // namespace
 
 Object* buildHubPlaceholder(ScreenContext& context) {
@@ -23,12 +29,25 @@ Object* buildHubPlaceholder(ScreenContext& context) {
     for (int index = first; index < first + count; ++index) {
         const ScreenEntry& entry = context.screens[index];
         const float x = left + kIconSpacing * float(index - first);
-        Object* icon = kit::spriteObject(std::string("Icon-") + entry.name, screen, entry.icon,
+        Object* icon = kit::spriteObject(std::string(kIconPrefix) + entry.name, screen, entry.icon,
                                          {x, kIconY, 0}, SortingLayers::UI);
         kit::button(*icon).onTouchClick.add([game, index] {
             if (game) game->selectGame(index);
         });
     }
+    Object* picture = Object::create(kHubPictureSlot, screen);
+    auto* slot = picture->addComponent<SpriteRenderer>();
+    slot->setSortingLayerName(SortingLayers::UI);
+    slot->setSortingOrder(kPictureOrder);
     screen->setActive(false);
     return screen;
+}
+
+std::vector<Object*> hubIcons(const Object& hub) {
+    std::vector<Object*> icons;
+    for (std::size_t k = 0; k < hub.childCount(); ++k) {
+        Object* child = hub.child(k);
+        if (child->name().starts_with(kIconPrefix)) icons.push_back(child);
+    }
+    return icons;
 }

@@ -17,11 +17,14 @@
 // can park the sequence on the promise's scheduler with SequenceScheduler::parkUntil (polled
 // every frame) or parkSignal (woken by SequenceScheduler::wake). Downloads and animation track
 // entries do so.
+#include <bit>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 struct SequenceId {
     std::uint32_t index = 0;
@@ -31,12 +34,13 @@ struct SequenceId {
 };
 
 class Sequence;
-class SequenceScheduler;
+class SequenceParking;
 
 struct SequencePromise {
-    SequenceId slot;                         // the top-level run this frame belongs to
-    SequenceScheduler* scheduler = nullptr;  // the one running it; awaitables park there
-    std::coroutine_handle<> continuation;    // parent frame when awaited as a nested step
+    SequenceId slot;  // the top-level run this frame belongs to
+    SequenceParking* scheduler =
+        nullptr;  // the SequenceScheduler running it; awaitables park there
+    std::coroutine_handle<> continuation;  // parent frame when awaited as a nested step
     std::exception_ptr exception;
 
     Sequence get_return_object();
@@ -114,7 +118,7 @@ struct WaitSeconds {
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<SequencePromise> h);
+    inline void await_suspend(std::coroutine_handle<SequencePromise> h);
     void await_resume() const noexcept {}
 };
 
@@ -140,3 +144,79 @@ inline NextFrame nextFrame() { return {}; }
 inline EndOfFrame endOfFrame() { return {}; }
 /// Resumes in the first sequence phase where the predicate holds (checked once per frame).
 inline WaitUntil waitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
+
+// --- the next-frame park, inline ----------------------------------------------------------------
+
+/// The part of SequenceScheduler (its only kind) that a next-frame wait writes to. It lives here,
+/// with its layout, so that the wait inlines into every sequence rather than costing a call.
+class SequenceParking {
+public:
+    SequenceParking(const SequenceParking&) = delete;
+    SequenceParking& operator=(const SequenceParking&) = delete;
+
+protected:
+    SequenceParking() = default;
+    ~SequenceParking() = default;
+
+    // Touched on every resume; 16 bytes so a frame's walk over the slots stays in cache and an
+    // index scales by a shift. The top frame is kept with the scheduler's colder per-slot data.
+    struct Slot {
+        std::coroutine_handle<SequencePromise> current;  // where to resume
+        struct Wait {
+            // Bumps on every park and when the slot is freed, so it names one wait of one run: a
+            // parked record whose token matches is live without a generation check.
+            std::uint32_t token = 0;
+            // Running while a step runs, with StopRequested or RanToEnd (the top frame finished)
+            // set meanwhile. A park clears Running, so a parked slot's state is 0 and one test
+            // after a resume finds both ways to end.
+            std::uint32_t state = 0;
+            // Side by side, so that telling a live record costs one compare.
+            bool parkedAs(std::uint32_t t) const {
+                return std::bit_cast<std::uint64_t>(*this) ==
+                       std::bit_cast<std::uint64_t>(Wait{t, 0});
+            }
+        } wait;
+        bool running() const { return wait.state & Running; }
+        bool stopRequested() const { return wait.state & StopRequested; }
+    };
+    enum : std::uint32_t { Running = 1, StopRequested = 2, RanToEnd = 4 };
+    struct Parked {
+        std::uint32_t index;  // the token names the run, so no generation is kept
+        std::uint32_t token;
+    };
+
+    /// Only a running sequence can suspend, and a running slot is alive.
+    Parked park(std::coroutine_handle<SequencePromise> h) noexcept {
+        const std::uint32_t index = h.promise().slot.index;
+        Slot& s = slots_[index];
+        s.current = h;
+        s.wait.state &= ~Running;
+        return {index, ++s.wait.token};
+    }
+    void parkNextFrame(std::coroutine_handle<SequencePromise> h) {
+        Parked* at = parked_.data() + parkedCount_;
+        // A tail call: nothing of the park has to outlive a call, so no register is saved for it.
+        if (at == parked_.data() + parked_.size()) [[unlikely]]
+            return growAndParkNextFrame(h);
+        ++parkedCount_;
+        // Two stores around the park's rather than one record packed in a vector register.
+        at->index = h.promise().slot.index;
+        at->token = park(h).token;
+    }
+    void growAndParkNextFrame(std::coroutine_handle<SequencePromise> h);
+
+    std::vector<Slot> slots_{1};  // slot 0 is the null id
+    // Next-frame waits, filled by count so a park stays a few stores; beginFrame swaps it with
+    // the due list so both keep their storage from frame to frame.
+    std::vector<Parked> parked_;
+    std::size_t parkedCount_ = 0;
+
+    friend struct NextFrame;
+    friend struct SequencePromise;
+};
+
+// No test for a missing scheduler here: a frame runs only once one has set it (start() sets the
+// top frame's, an awaited sequence takes its parent's), and this is the hottest park.
+inline void NextFrame::await_suspend(std::coroutine_handle<SequencePromise> h) {
+    h.promise().scheduler->parkNextFrame(h);
+}

@@ -4,28 +4,36 @@
 #include <exception>
 #include <utility>
 
-// A frame is only ever resumed by its scheduler, which it knows from the start. The awaitables are
-// defined here so that the parks inline into them.
+// A frame is only ever resumed by its scheduler, which it knows from the start. The awaitables
+// other than the next frame are defined here so that the parks inline into them.
+
+namespace {
+// SequenceScheduler is the only kind of SequenceParking.
+SequenceScheduler* schedulerOf(std::coroutine_handle<SequencePromise> h) {
+    return static_cast<SequenceScheduler*>(h.promise().scheduler);
+}
+}  // namespace
 
 void WaitSeconds::await_suspend(std::coroutine_handle<SequencePromise> h) {
-    if (auto* s = h.promise().scheduler) s->parkTimer(h, seconds, realtime);
-}
-
-void NextFrame::await_suspend(std::coroutine_handle<SequencePromise> h) {
-    if (auto* s = h.promise().scheduler) s->parkNextFrame(h);
+    if (auto* s = schedulerOf(h)) s->parkTimer(h, seconds, realtime);
 }
 
 void EndOfFrame::await_suspend(std::coroutine_handle<SequencePromise> h) {
-    if (auto* s = h.promise().scheduler) s->parkEndOfFrame(h);
+    if (auto* s = schedulerOf(h)) s->parkEndOfFrame(h);
 }
 
 void WaitUntil::await_suspend(std::coroutine_handle<SequencePromise> h) {
-    if (auto* s = h.promise().scheduler) s->parkUntil(h, std::move(predicate));
+    if (auto* s = schedulerOf(h)) s->parkUntil(h, std::move(predicate));
+}
+
+void SequenceParking::growAndParkNextFrame(std::coroutine_handle<SequencePromise> h) {
+    parked_.resize(std::max<std::size_t>(64, parked_.size() * 2));
+    parkNextFrame(h);
 }
 
 SequenceScheduler::~SequenceScheduler() {
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
-        if (slots_[i].top) slots_[i].top.destroy();
+        if (info_[i].top) info_[i].top.destroy();
     }
 }
 
@@ -46,23 +54,22 @@ SequenceId SequenceScheduler::start(SlotId owner, std::string name, Sequence seq
         info_.emplace_back();
     }
     Slot& s = slots_[id.index];
-    s.top = sequence.release();
-    s.current = s.top;
-    info_[id.index] = {owner, std::move(name)};
-    s.state = 0;
-    s.top.promise().slot = id;
-    s.top.promise().scheduler = this;
-    resume(id, s.waitToken);
+    const auto top = sequence.release();
+    s.current = top;
+    info_[id.index] = {top, owner, std::move(name)};
+    s.wait.state = 0;
+    top.promise().slot = id;
+    top.promise().scheduler = this;
+    resume(id, s.wait.token);
     return slotOf(id) ? id : SequenceId{};
 }
 
 void SequenceScheduler::destroySlot(SequenceId id) {
     if (!pool_.release(id)) return;
     Slot& s = slots_[id.index];
-    auto top = s.top;
-    s.top = {};
+    const auto top = std::exchange(info_[id.index].top, {});
     s.current = {};
-    ++s.waitToken;
+    ++s.wait.token;
     info_[id.index].name.clear();
     // Destroying the frame runs local destructors, which may stop other sequences: the slot is
     // already free, so nothing can reach it any more.
@@ -73,7 +80,8 @@ void SequenceScheduler::stop(SequenceId id) {
     Slot* s = slotOf(id);
     if (!s) return;
     if (s->running()) {
-        s->state |= StopRequested;  // it ends at its next suspension; its frame is still in use
+        // It ends at its next suspension; its frame is still in use.
+        s->wait.state |= StopRequested;
         return;
     }
     destroySlot(id);
@@ -81,7 +89,7 @@ void SequenceScheduler::stop(SequenceId id) {
 
 void SequenceScheduler::stopNamed(SlotId owner, std::string_view name) {
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
-        if (slots_[i].top && info_[i].owner == owner && info_[i].name == name) {
+        if (info_[i].top && info_[i].owner == owner && info_[i].name == name) {
             stop({i, pool_.generation(i)});
         }
     }
@@ -90,7 +98,7 @@ void SequenceScheduler::stopNamed(SlotId owner, std::string_view name) {
 void SequenceScheduler::stopAll(SlotId owner) {
     if (pool_.liveCount() == 0 || owner.isNull()) return;
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
-        if (slots_[i].top && info_[i].owner == owner) stop({i, pool_.generation(i)});
+        if (info_[i].top && info_[i].owner == owner) stop({i, pool_.generation(i)});
     }
 }
 
@@ -102,7 +110,8 @@ bool SequenceScheduler::isRunning(SequenceId id) const {
 bool SequenceScheduler::isRunningNamed(SlotId owner, std::string_view name) const {
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
-        if (s.top && !s.stopRequested() && info_[i].owner == owner && info_[i].name == name) {
+        if (info_[i].top && !s.stopRequested() && info_[i].owner == owner &&
+            info_[i].name == name) {
             return true;
         }
     }
@@ -113,7 +122,7 @@ std::size_t SequenceScheduler::countFor(SlotId owner) const {
     std::size_t n = 0;
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
-        if (s.top && !s.stopRequested() && info_[i].owner == owner) ++n;
+        if (info_[i].top && !s.stopRequested() && info_[i].owner == owner) ++n;
     }
     return n;
 }
@@ -123,20 +132,24 @@ void SequenceScheduler::resume(SequenceId id, std::uint32_t token) {
 }
 
 // Every wait's way back; inline in the passes, since it is most of a next-frame resume.
-[[gnu::always_inline]] inline void SequenceScheduler::resumeParked(const Parked& p) {
+[[gnu::always_inline]] inline void SequenceScheduler::resumeParked(Parked p) {
     Slot& s = slots_[p.index];
-    if (s.waitToken != p.token || s.state != 0) return;
-    s.state = Running;
+    if (!s.wait.parkedAs(p.token)) return;
+    s.wait.state = Running;
     s.current.resume();
-    // A running slot is never freed (stop() only flags it), but the run may have grown slots_.
-    Slot& after = slots_[p.index];
-    after.state &= ~Running;
-    if (after.state != 0) [[unlikely]]
-        finish(p.index);
+    // The park cleared Running. A running slot is never freed (stop() only flags it), but the
+    // run may have grown slots_.
+    const Slot& after = slots_[p.index];
+    if (after.wait.state != 0) [[unlikely]]
+        finish(std::uint32_t(&after - slots_.data()));  // from the slot: no index kept meanwhile
+}
+
+void SequenceScheduler::resumeAll(const Parked* first, const Parked* last) {
+    for (; first != last; ++first) resumeParked(*first);
 }
 
 void SequencePromise::ranToEnd() noexcept {
-    if (scheduler) scheduler->slots_[slot.index].state |= SequenceScheduler::RanToEnd;
+    if (scheduler) scheduler->slots_[slot.index].wait.state |= SequenceParking::RanToEnd;
 }
 
 // Out of line: the error path would otherwise weigh on every resume.
@@ -144,8 +157,10 @@ void SequencePromise::ranToEnd() noexcept {
     // Only a slot that was running comes here, and a running slot is alive.
     const SequenceId id{index, pool_.generation(index)};
     Slot* s = &slots_[index];
-    if (s->top.done()) {
-        if (auto ex = s->top.promise().exception) {
+    s->wait.state &= ~Running;  // it suspended without parking, or it ends here
+    const auto top = info_[index].top;
+    if (top.done()) {
+        if (auto ex = top.promise().exception) {
             std::string what = "unknown exception";
             try {
                 std::rethrow_exception(ex);
@@ -165,26 +180,11 @@ void SequencePromise::ranToEnd() noexcept {
     }
 }
 
-SequenceScheduler::Parked SequenceScheduler::park(std::coroutine_handle<SequencePromise> h) {
-    // Only a running sequence can suspend, and a running slot is alive.
-    const std::uint32_t index = h.promise().slot.index;
-    Slot& s = slots_[index];
-    s.current = h;
-    return {index, ++s.waitToken};
-}
-
 void SequenceScheduler::parkTimer(std::coroutine_handle<SequencePromise> h, double seconds,
                                   bool realtime) {
     const Parked p = park(h);
     const double at = (realtime ? unscaledTime_ : gameTime_) + seconds;
     (realtime ? realTimers_ : gameTimers_).push({at, timerSeq_++, p.index, p.token, frame_});
-}
-
-void SequenceScheduler::parkNextFrame(std::coroutine_handle<SequencePromise> h) {
-    const Parked p = park(h);
-    if (parkedCount_ == parked_.size()) [[unlikely]]
-        parked_.resize(std::max<std::size_t>(64, parked_.size() * 2));
-    parked_[parkedCount_++] = p;
 }
 
 void SequenceScheduler::parkEndOfFrame(std::coroutine_handle<SequencePromise> h) {
@@ -200,7 +200,7 @@ void SequenceScheduler::parkUntil(std::coroutine_handle<SequencePromise> h,
 void SequenceScheduler::parkSignal(std::coroutine_handle<SequencePromise> h) { park(h); }
 
 void SequenceScheduler::wake(SequenceId id) {
-    if (Slot* s = slotOf(id)) woken_.push_back({id.index, s->waitToken});
+    if (Slot* s = slotOf(id)) woken_.push_back({id.index, s->wait.token});
 }
 
 void SequenceScheduler::resumeTimers(TimerHeap& heap, double now) {
@@ -219,7 +219,7 @@ void SequenceScheduler::resumeTimers(TimerHeap& heap, double now) {
     for (const Timer& t : early) heap.push(t);
     std::vector<Parked> due;
     due.swap(scratch_);
-    for (const Parked& p : due) resumeParked(p);
+    resumeAll(due.data(), due.data() + due.size());
     due.clear();
     scratch_.swap(due);
 }
@@ -243,13 +243,13 @@ void SequenceScheduler::beginFrame(std::uint64_t frame, double gameTime, double 
 }
 
 void SequenceScheduler::resumeDue() {
-    // Next-frame waits made due by beginFrame; those parked meanwhile go to parked_.
-    const std::size_t n = std::exchange(dueCount_, 0);
-    for (std::size_t k = 0; k < n; ++k) resumeParked(due_[k]);
+    // Next-frame waits made due by beginFrame; those parked meanwhile go to parked_, so due_
+    // stays as it is during the walk.
+    resumeAll(due_.data(), due_.data() + std::exchange(dueCount_, 0));
     if (!woken_.empty()) {
         std::vector<Parked> list;
         list.swap(woken_);
-        for (const Parked& p : list) resumeParked(p);
+        resumeAll(list.data(), list.data() + list.size());
     }
     resumeTimers(gameTimers_, gameTime_);
     resumeTimers(realTimers_, unscaledTime_);
@@ -257,7 +257,7 @@ void SequenceScheduler::resumeDue() {
         std::vector<Polled> list;
         list.swap(polled_);
         for (Polled& p : list) {
-            if (slots_[p.index].waitToken != p.token) continue;  // stopped, or moved on
+            if (slots_[p.index].wait.token != p.token) continue;  // stopped, or moved on
             bool ready = false;
             try {
                 ready = p.predicate();
@@ -277,5 +277,5 @@ void SequenceScheduler::resumeEndOfFrame() {
     if (endOfFrame_.empty()) return;
     std::vector<Parked> list;
     list.swap(endOfFrame_);
-    for (const Parked& p : list) resumeParked(p);
+    resumeAll(list.data(), list.data() + list.size());
 }

@@ -12,12 +12,10 @@
 #include <string_view>
 #include <vector>
 
-class SequenceScheduler {
+class SequenceScheduler : public SequenceParking {
 public:
     SequenceScheduler() = default;
     ~SequenceScheduler();
-    SequenceScheduler(const SequenceScheduler&) = delete;
-    SequenceScheduler& operator=(const SequenceScheduler&) = delete;
 
     /// Takes the sequence, runs its first step now. The id is null when it already finished.
     SequenceId start(SlotId owner, std::string name, Sequence sequence);
@@ -42,7 +40,7 @@ public:
     // Parking, for awaitables. The handle is the innermost frame that will be resumed.
     /// Due `seconds` of game (or unscaled) time after the current time.
     void parkTimer(std::coroutine_handle<SequencePromise> h, double seconds, bool realtime);
-    void parkNextFrame(std::coroutine_handle<SequencePromise> h);
+    using SequenceParking::parkNextFrame;
     void parkEndOfFrame(std::coroutine_handle<SequencePromise> h);
     void parkUntil(std::coroutine_handle<SequencePromise> h, std::function<bool()> predicate);
     /// Parks until wake(id) is called; wake() resumes it in the next sequence phase.
@@ -53,23 +51,10 @@ public:
     std::function<void(SlotId, const std::string&, const std::string&)> onError;
 
 private:
-    // Touched on every resume; 24 bytes so a frame's walk over the slots stays in cache. A free
-    // slot has a null `top`.
-    struct Slot {
-        std::coroutine_handle<SequencePromise> top;
-        std::coroutine_handle<SequencePromise> current;  // where to resume
-        // Bumps on every park and when the slot is freed, so it names one wait of one run: a
-        // parked record whose token matches is live without a generation check.
-        std::uint32_t waitToken = 0;
-        // Running, with StopRequested or RanToEnd (the top frame finished) set during a run, so
-        // a parked slot's state is 0 and one test after a resume finds both ways to end.
-        std::uint8_t state = 0;
-        bool running() const { return state & Running; }
-        bool stopRequested() const { return state & StopRequested; }
-    };
-    enum : std::uint8_t { Running = 1, StopRequested = 2, RanToEnd = 4 };
-    // Only the by-owner and by-name queries look here; same index as slots_.
+    // Same index as slots_; read when a run starts or ends and by the by-owner and by-name
+    // queries. A free slot has a null `top`.
     struct SlotInfo {
+        std::coroutine_handle<SequencePromise> top;
         SlotId owner;
         std::string name;
     };
@@ -81,40 +66,32 @@ private:
         std::uint64_t frame;
         bool operator>(const Timer& o) const { return at != o.at ? at > o.at : seq > o.seq; }
     };
-    struct Parked {
-        std::uint32_t index;  // the token names the run, so no generation is kept
-        std::uint32_t token;
-    };
     struct Polled {
         std::uint32_t index;  // the token names the run, so no generation is kept
         std::uint32_t token;
         std::function<bool()> predicate;
     };
-    friend struct SequencePromise;
     using TimerHeap = std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>>;
 
     Slot* slotOf(SequenceId id);
     const Slot* slotOf(SequenceId id) const;
-    Parked park(std::coroutine_handle<SequencePromise> h);
     void resume(SequenceId id, std::uint32_t token);
-    void resumeParked(const Parked& p);
+    void resumeParked(Parked p);
+    void resumeAll(const Parked* first, const Parked* last);
     void finish(std::uint32_t index);
     void destroySlot(SequenceId id);
     void resumeTimers(TimerHeap& heap, double now);
 
     SlotPool pool_;
-    std::vector<Slot> slots_{1};  // same index as pool_; slot 0 is the null id
-    std::vector<SlotInfo> info_{1};
+    std::vector<SlotInfo> info_{1};  // same index as pool_ and slots_
     std::uint64_t frame_ = 0;
     double gameTime_ = 0;
     double unscaledTime_ = 0;
     std::uint64_t timerSeq_ = 0;
     TimerHeap gameTimers_;
     TimerHeap realTimers_;
-    // Next-frame waits, the hot path: filled by count so a park stays a few stores, and swapped
-    // by beginFrame so both keep their storage from frame to frame.
-    std::vector<Parked> parked_, due_;
-    std::size_t parkedCount_ = 0, dueCount_ = 0;
+    std::vector<Parked> due_;  // next-frame waits of this frame; see parked_
+    std::size_t dueCount_ = 0;
     std::vector<Parked> endOfFrame_, woken_, scratch_;
     std::vector<Polled> polled_;
 };

@@ -1,0 +1,416 @@
+#include <set>
+#include <vector>
+
+#include "app/Game.h"
+#include "games/drawing/GameControllerDrawing.h"
+#include "games/hub/HubPlaceholder.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+#include "support/GameTest.h"
+
+namespace {
+
+constexpr int kScreen = 5;
+using Controller = GameControllerDrawing;
+
+/// The drawing game opened from the hub, drawn on at points of the area as the scene has it.
+class DrawingTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        loadPlayScene();
+        game = Object::find("Game")->getComponent<Game>();
+        game->selectGame(1);
+        step();
+        controller = game->gameControllers[kScreen].as<Controller>().get();
+        ASSERT_NE(controller, nullptr);
+        open();
+    }
+
+    void open() {
+        game->selectGame(kScreen);
+        step(2);
+    }
+    void reopen() {
+        game->selectGame(1);
+        step();
+        open();
+    }
+
+    /// A point of the drawing area: (0, 0) its bottom-left corner, (1, 1) its top-right one.
+    Vec2 at(float u, float v) const {
+        const Vec3 a = controller->limitBottomLeft->position();
+        const Vec3 b = controller->limitTopRight->position();
+        return {a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * v};
+    }
+    /// A point just outside the area's left edge, on the sheet's margin.
+    Vec2 outside(float v) const { return at(-0.01f, v); }
+
+    /// Down at the first point, a move to each of the others, up at the last; a frame each.
+    void stroke(const std::vector<Vec2>& points) {
+        touchDown(points.front());
+        step();
+        for (std::size_t k = 1; k < points.size(); ++k) {
+            touchMove(points[k]);
+            step();
+        }
+        touchUp(points.back());
+        step();
+    }
+
+    std::vector<LineRenderer*> lines() const {
+        std::vector<LineRenderer*> out;
+        Transform& parent = *controller->parentDestructible;
+        for (std::size_t k = 0; k < parent.childCount(); ++k) {
+            Object& o = parent.child(k)->object();
+            if (!o.isDestroying()) out.push_back(o.getComponent<LineRenderer>());
+        }
+        return out;
+    }
+    Vec2 point(const LineRenderer& line, std::size_t i) const { return Vec2(line.position(i)); }
+
+    AudioSource& audio() const { return *controller->object().getComponent<AudioSource>(); }
+    Object& sparkle() const { return *controller->shineParticles; }
+    Vec2 paletteEntry(int i) const { return Vec2(controller->colors[i]->position()); }
+    void choose(int i) { tap(paletteEntry(i)); }
+    Vec2 control(const char* name) const {
+        return Vec2(controller->object().findChild(name)->transform().position());
+    }
+    /// Pencils out of their resting place, given the palette with the eraser chosen.
+    std::vector<int> pencilsOut(const std::vector<Vec3>& rest) const {
+        std::vector<int> out;
+        for (int i = 0; i < Controller::ERASER; ++i) {
+            if (controller->colors[i]->localPosition() != rest[i]) out.push_back(i);
+        }
+        return out;
+    }
+    std::vector<Vec3> restingPalette() {
+        choose(Controller::ERASER);
+        std::vector<Vec3> rest;
+        for (const auto& entry : controller->colors) rest.push_back(entry->localPosition());
+        return rest;
+    }
+    void expectNear(Vec2 got, Vec2 want) const {
+        EXPECT_NEAR(got.x, want.x, 0.02f);
+        EXPECT_NEAR(got.y, want.y, 0.02f);
+    }
+
+    Game* game = nullptr;
+    Controller* controller = nullptr;
+};
+
+TEST_F(DrawingTest, StrokesBecomeLinesInsideTheAreaOnly) {
+    // A tap opens a line and leaves no mark; it takes two moves to make one.
+    tap(at(0.5f, 0.5f));
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0]->positionCount(), 0u);
+
+    // Out and back: two lines, nothing joins the exit point to the re-entry point.
+    stroke({at(0.2f, 0.2f), at(0.3f, 0.2f), outside(0.2f), outside(0.4f), at(0.1f, 0.4f),
+            at(0.2f, 0.4f)});
+    ASSERT_EQ(lines().size(), 3u);
+    EXPECT_EQ(lines()[1]->positionCount(), 1u);
+    expectNear(point(*lines()[1], 0), at(0.3f, 0.2f));
+    ASSERT_EQ(lines()[2]->positionCount(), 2u);
+    expectNear(point(*lines()[2], 0), at(0.1f, 0.4f));
+    expectNear(point(*lines()[2], 1), at(0.2f, 0.4f));
+
+    // Begun outside: the line starts where the finger enters.
+    stroke({outside(0.6f), at(0.1f, 0.6f), at(0.2f, 0.6f)});
+    ASSERT_EQ(lines().size(), 4u);
+    expectNear(point(*lines()[3], 0), at(0.1f, 0.6f));
+
+    // Each line above the one before, in the colour of the pencil chosen.
+    for (std::size_t k = 1; k < lines().size(); ++k)
+        EXPECT_EQ(lines()[k]->sortingOrder(), lines()[k - 1]->sortingOrder() + 1);
+    choose(4);
+    stroke({at(0.5f, 0.8f), at(0.6f, 0.8f)});
+    EXPECT_EQ(lines().back()->startColor(), Color::rgba8(0x1C, 0xB0, 0xE2));
+    EXPECT_TRUE(lines().back()->object().compareTag("PaintLine"));
+}
+
+TEST_F(DrawingTest, TheAreaTestIsStrict) {
+    const Vec3 a = controller->limitBottomLeft->position();
+    const Vec3 b = controller->limitTopRight->position();
+    const Vec2 middle = at(0.5f, 0.5f);
+    for (Vec2 edge :
+         {Vec2(a.x, middle.y), Vec2(b.x, middle.y), Vec2(middle.x, a.y), Vec2(middle.x, b.y)}) {
+        controller->onTouchBegan(0, edge);
+        controller->onTouchMoved(0, edge);
+        controller->onTouchEnded(0, edge);
+    }
+    EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(DrawingTest, TheStrokeSoundLoopsWhileTheFingerIsInside) {
+    touchDown(at(0.5f, 0.5f));
+    step();
+    EXPECT_TRUE(audio().isPlaying());
+    EXPECT_TRUE(audio().loop());
+    EXPECT_EQ(audio().clip(), controller->audioClipPencil);
+    touchMove(outside(0.5f));
+    step();
+    EXPECT_FALSE(audio().isPlaying());
+    touchMove(at(0.5f, 0.6f));
+    step();
+    EXPECT_TRUE(audio().isPlaying());
+    touchUp(at(0.5f, 0.6f));
+    step();
+    EXPECT_FALSE(audio().isPlaying());
+    EXPECT_FALSE(audio().loop());
+
+    // A cancelled touch has no end, and closes the stroke all the same.
+    touchDown(at(0.5f, 0.5f));
+    step();
+    touchCancel();
+    step();
+    EXPECT_FALSE(audio().isPlaying());
+}
+
+TEST_F(DrawingTest, TheEraserPaintsWhiteWithASparkleThatFollowsTheFinger) {
+    choose(Controller::ERASER);
+    touchDown(at(0.3f, 0.3f));
+    step();
+    EXPECT_TRUE(sparkle().activeSelf());
+    expectNear(Vec2(sparkle().transform().position()), at(0.3f, 0.3f));
+    EXPECT_EQ(audio().clip(), controller->audioClipEraser);
+    touchMove(at(0.4f, 0.3f));
+    step();
+    expectNear(Vec2(sparkle().transform().position()), at(0.4f, 0.3f));
+    touchMove(outside(0.3f));
+    step();
+    expectNear(Vec2(sparkle().transform().position()), at(0.4f, 0.3f));
+    EXPECT_TRUE(sparkle().activeSelf());
+    // A pencil chosen by another finger mid-stroke does not leave the sparkle behind.
+    tap(paletteEntry(1), 1);
+    touchUp(outside(0.3f));
+    step();
+    EXPECT_FALSE(sparkle().activeSelf());
+    EXPECT_EQ(lines().back()->startColor(), Color::white());
+}
+
+TEST_F(DrawingTest, ChoosingMovesThePencilOutAndTheHighlightWithIt) {
+    const std::vector<Vec3> rest = restingPalette();
+    EXPECT_TRUE(pencilsOut(rest).empty());
+    EXPECT_TRUE(controller->shineEraser->object().activeSelf());
+    EXPECT_FALSE(controller->shine->object().activeSelf());
+
+    for (int pencil : {2, 5, 5}) {
+        choose(pencil);
+        EXPECT_EQ(pencilsOut(rest), std::vector<int>{pencil});
+        const Vec3 moved = controller->colors[pencil]->localPosition() - rest[pencil];
+        EXPECT_NEAR(moved.x, 0.4f, 1e-5f);
+        EXPECT_NEAR(moved.y, 0.4f, 1e-5f);
+        EXPECT_TRUE(controller->shine->object().activeSelf());
+        EXPECT_FALSE(controller->shineEraser->object().activeSelf());
+        EXPECT_EQ(controller->shine->position(), controller->colors[pencil]->position());
+    }
+    choose(Controller::ERASER);
+    EXPECT_TRUE(pencilsOut(rest).empty());
+}
+
+TEST_F(DrawingTest, AfterDeletingTheLinesAreGoneAndNewOnesStartAtOrderSix) {
+    stroke({at(0.2f, 0.2f), at(0.3f, 0.3f)});
+    stroke({at(0.4f, 0.2f), at(0.5f, 0.3f)});
+    tap(control("DeleteButton"));
+    EXPECT_TRUE(lines().empty());
+    for (int k = 0; k < 3; ++k) stroke({at(0.2f, 0.2f + 0.1f * k), at(0.3f, 0.2f + 0.1f * k)});
+    ASSERT_EQ(lines().size(), 3u);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(lines()[k]->sortingOrder(), 6 + k);
+}
+
+TEST_F(DrawingTest, ClearingUnderAFingerGoesOnInANewLine) {
+    touchDown(at(0.2f, 0.2f));
+    step();
+    touchMove(at(0.3f, 0.2f));
+    step();
+    controller->deleteDraw();
+    step();
+    touchMove(at(0.4f, 0.2f));
+    step();
+    touchUp(at(0.4f, 0.2f));
+    step();
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0]->positionCount(), 1u);
+    expectNear(point(*lines()[0], 0), at(0.4f, 0.2f));
+}
+
+TEST_F(DrawingTest, OneFingerDrawsAtATimeAndAnyFingerMayBeIt) {
+    // A hand resting on the table holds finger 0; the drawing finger is 1.
+    touchDown(outside(0.9f), 0);
+    step();
+    touchDown(at(0.2f, 0.2f), 1);
+    step();
+    touchDown(at(0.6f, 0.6f), 2);
+    step();
+    touchMove(at(0.3f, 0.2f), 1);
+    touchMove(at(0.7f, 0.6f), 2);
+    step();
+    ASSERT_EQ(lines().size(), 1u);
+    ASSERT_EQ(lines()[0]->positionCount(), 1u);
+    expectNear(point(*lines()[0], 0), at(0.3f, 0.2f));
+    // Another finger lifting does not end the stroke; once it is over, a finger still down
+    // draws when it moves.
+    touchUp(at(0.7f, 0.6f), 2);
+    step();
+    EXPECT_TRUE(audio().isPlaying());
+    touchDown(at(0.6f, 0.6f), 2);
+    step();
+    touchUp(at(0.3f, 0.2f), 1);
+    step();
+    EXPECT_FALSE(audio().isPlaying());
+    touchMove(at(0.7f, 0.6f), 2);
+    step();
+    ASSERT_EQ(lines().size(), 2u);
+    expectNear(point(*lines()[1], 0), at(0.7f, 0.6f));
+    EXPECT_TRUE(audio().isPlaying());
+}
+
+TEST_F(DrawingTest, ReopeningKeepsTheDrawingAndPicksANewRandomPencil) {
+    const std::vector<Vec3> rest = restingPalette();
+    stroke({at(0.2f, 0.2f), at(0.3f, 0.3f)});
+    const int lastOrder = lines().back()->sortingOrder();
+    std::set<int> picked;
+    for (int round = 0; round < 30; ++round) {
+        game->selectGame(1);
+        step();
+        game->selectGame(kScreen);
+        EXPECT_TRUE(pencilsOut(rest).empty()) << "before the first frame is over";
+        step();
+        const std::vector<int> out = pencilsOut(rest);
+        ASSERT_EQ(out.size(), 1u) << "round " << round;
+        picked.insert(out[0]);
+        EXPECT_EQ(controller->shine->position(), controller->colors[out[0]]->position());
+        EXPECT_TRUE(controller->shine->object().activeSelf());
+        EXPECT_FALSE(controller->shineEraser->object().activeSelf());
+    }
+    EXPECT_EQ(picked, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    // Left again before the pencil was picked: nothing was out, so nothing is put back.
+    game->selectGame(1);
+    step();
+    game->selectGame(kScreen);
+    game->selectGame(1);
+    step();
+    open();
+    EXPECT_EQ(pencilsOut(rest).size(), 1u);
+    ASSERT_EQ(lines().size(), 1u);
+    // New lines go above the ones kept, so they (and the eraser) cover them.
+    stroke({at(0.2f, 0.3f), at(0.3f, 0.2f)});
+    EXPECT_GT(lines().back()->sortingOrder(), lastOrder);
+}
+
+TEST_F(DrawingTest, LeavingMidStrokeEndsIt) {
+    choose(Controller::ERASER);
+    touchDown(at(0.2f, 0.2f));
+    step();
+    touchMove(at(0.3f, 0.2f));
+    step();
+    pressBack();
+    step();
+    EXPECT_EQ(Game::game, 1);
+    EXPECT_FALSE(audio().isPlaying());
+    touchUp(at(0.3f, 0.2f));
+    step();
+    open();
+    EXPECT_FALSE(sparkle().activeSelf());
+    touchDown(at(0.6f, 0.6f));
+    step();
+    touchMove(at(0.7f, 0.6f));
+    step();
+    touchUp(at(0.7f, 0.6f));
+    step();
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(lines()[0]->positionCount(), 1u);
+}
+
+TEST_F(DrawingTest, TheSavedPictureHangsBesideTheHubsFifthIcon) {
+    choose(0);
+    std::vector<Vec2> across;
+    for (int k = 1; k < 10; ++k) across.push_back(at(0.1f * float(k), 0.5f));
+    stroke(across);
+    // Two presses in one frame save once.
+    controller->saveDrawFunc();
+    tap(control("SaveButton"));
+    step();
+    EXPECT_EQ(Game::game, 1);
+
+    Object& hub = game->gameControllers[1]->object();
+    const auto* slot = hub.findChild(kHubPictureSlot)->getComponent<SpriteRenderer>();
+    ASSERT_NE(slot->sprite(), nullptr);
+    const Texture& picture = *slot->sprite()->texture();
+    EXPECT_EQ(picture.size(), Vec2i(Controller::PICTURE_WIDTH, Controller::PICTURE_HEIGHT));
+    EXPECT_EQ(slot->sprite()->size(), Vec2(41.f, 32.f));
+    EXPECT_NEAR(slot->transform().localScale().x, 0.03893623f, 1e-7f);
+    const Vec3 icon = hubIcons(hub).at(4)->transform().position();
+    const Vec3 hung = slot->transform().position();
+    EXPECT_NEAR(hung.x, icon.x - 0.06f, 1e-5f);
+    EXPECT_NEAR(hung.y, icon.y - 0.25f, 1e-5f);
+
+    // The paper is in it, and the red stroke across its middle.
+    const Color32 red(0xFB, 0x36, 0x3C);
+    int redPixels = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        const Color32 c = picture.getPixel(x, picture.height() / 2);
+        if (std::abs(c.r - red.r) + std::abs(c.g - red.g) + std::abs(c.b - red.b) < 12) ++redPixels;
+    }
+    EXPECT_GT(redPixels, picture.width() / 2);
+    EXPECT_EQ(picture.getPixel(picture.width() / 2, picture.height() / 5), Color32(255, 255, 255));
+
+    // A second save replaces the picture.
+    open();
+    tap(control("DeleteButton"));
+    tap(control("SaveButton"));
+    step();
+    ASSERT_NE(slot->sprite()->texture().get(), &picture);
+    EXPECT_EQ(slot->sprite()->texture()->getPixel(205, 160), Color32(255, 255, 255));
+}
+
+TEST_F(DrawingTest, ThePaletteAndTheAreaFollowTheBottomOfTheView) {
+    const float area = controller->limitBottomLeft->position().y;
+    const Vec3 palette = controller->colorsPos->position();
+    const Vec2 corner = Vec2(camera().screenToWorld(Vec3(0.f)));
+    engine().setScreenSize({1024, 768});
+    step(2);
+    const Vec2 moved = Vec2(camera().screenToWorld(Vec3(0.f)));
+    ASSERT_LT(moved.y, corner.y - 1.f);
+    EXPECT_NEAR(controller->limitBottomLeft->position().y - area, moved.y - corner.y, 1e-4f);
+    EXPECT_NEAR(controller->colorsPos->position().y - palette.y, moved.y - corner.y, 1e-4f);
+    EXPECT_NEAR(controller->colorsPos->position().x - palette.x, moved.x - corner.x, 1e-4f);
+}
+
+TEST_F(DrawingTest, WhatAChildReachesIsInViewFrom4To3To21To9) {
+    choose(5);  // a pencil out of the palette reaches farthest
+    for (Vec2i size : {Vec2i(1024, 768), Vec2i(1280, 720), Vec2i(2520, 1080)}) {
+        engine().setScreenSize(size);
+        step(2);
+        const Vec3 lo = camera().screenToWorld(Vec3(0.f));
+        const Vec3 hi = camera().screenToWorld(Vec3(float(size.x), float(size.y), 0.f));
+        std::vector<Object*> reached{controller->exitBtn.get(),
+                                     controller->object().findChild("SaveButton"),
+                                     controller->object().findChild("DeleteButton")};
+        for (const auto& entry : controller->colors) reached.push_back(&entry->object());
+        for (Object* o : reached) {
+            const Bounds b = o->getComponent<SpriteRenderer>()->bounds();
+            EXPECT_GE(b.min().x, lo.x) << o->name() << " at " << size.x << "x" << size.y;
+            EXPECT_GE(b.min().y, lo.y) << o->name() << " at " << size.x << "x" << size.y;
+            EXPECT_LE(b.max().x, hi.x) << o->name() << " at " << size.x << "x" << size.y;
+            EXPECT_LE(b.max().y, hi.y) << o->name() << " at " << size.x << "x" << size.y;
+        }
+        // The area lies on the sheet, within the view.
+        const Vec2 a = at(0.f, 0.f), b = at(1.f, 1.f);
+        const Bounds sheet =
+            controller->object().findChild("Sheet")->getComponent<SpriteRenderer>()->bounds();
+        EXPECT_GT(a.y, lo.y);
+        EXPECT_LT(b.y, hi.y);
+        EXPECT_GE(a.x, sheet.min().x);
+        EXPECT_LE(b.x, sheet.max().x);
+        EXPECT_LE(sheet.min().y, lo.y);
+    }
+}
+
+}  // namespace
