@@ -252,14 +252,16 @@ protected:
         }
     }
 
-    /// A screen that was left must not keep a celebration or fireworks: frozen while it is
-    /// away, they would go on when it opens again.
+    /// A screen that was left must not keep a celebration (or any one-shot effect) or fireworks:
+    /// frozen while it is away, they would go on when it opens again. Looping effects that a
+    /// screen shows and hides itself are left out.
     void checkLeftScreensAreStill() {
         engine().visitObjects([&](Object& o) {
             if (o.activeInHierarchy() || o.isDestroying()) return true;
             std::string what;
-            if (auto* p = o.getComponent<ParticleSystem>(); p && p->isAlive()) {
-                what = "particles still alive";
+            auto* p = o.getComponent<ParticleSystem>();
+            if (p && !p->settings().looping && p->isAlive()) {
+                what = "a one-shot effect still alive";
             } else if (o.getComponent<ItemsGenerator>() && o.childCount() > 0) {
                 what = "fireworks still in flight";
             }
