@@ -1,6 +1,6 @@
-// Start-up: the whole process of `bramblecove --headless --frames 1` (no screenshot, so the
-// dummy video driver and no drawing; one frame runs) against the
-// bare SDL program (StartupBareSdl.cpp), run in turn as child processes. Time is wall time from
+// Start-up: the whole process of `bramblecove --headless --frames 1`, with --skip-intro (the play
+// scene) or --demo (no screenshot, so the dummy video driver and no drawing; one frame runs)
+// against the bare SDL program (StartupBareSdl.cpp), run in turn as child processes. Time is wall time from
 // spawn to reaping; peak RSS is the child's own (wait4), which cannot read below this
 // program's RSS at the spawn (printed as floor_MB). Mapped shared libraries are counted once
 // per program, in a run of its own, as it exits after its frame (held at ptrace's exit stop,
@@ -111,7 +111,7 @@ double median(std::vector<double> v) {
 void startup(benchmark::State& state, bool demo) {
     std::vector<double> engineT, bareT, engineRss, bareRss;
     std::vector<std::string> args{BC_BRAMBLECOVE, "--headless", "--frames", "1"};
-    if (demo) args.push_back("--demo");
+    args.push_back(demo ? "--demo" : "--skip-intro");
     for (auto _ : state) {
         const Sample e = runOnce(args);
         const Sample b = runOnce({BC_BARE_SDL});

@@ -1,6 +1,7 @@
-// bramblecove: reads the command line, starts a window or headless run and opens the play scene
-// (or the engine demo with --demo).
+// bramblecove: reads the command line, starts a window or headless run and opens the splash, which
+// leads to the play scene (the play scene at once with --skip-intro, the engine demo with --demo).
 #include "app/GameData.h"
+#include "content/GameScenes.h"
 #include "content/PlayScene.h"
 #include "content/demo/DemoScene.h"
 #include "input/ColliderPointer.h"
@@ -32,14 +33,12 @@ fs::path defaultAssets(const fs::path& exeFolder) {
     return exeFolder / "assets";
 }
 
-constexpr int kPlayScene = 0;
-constexpr int kDemoScene = 1;
+constexpr int kDemoScene = GameScenes::kCount;
 }  // namespace
 
 int main(int argc, char** argv) {
-    CommandLine::Result parsed =
-        CommandLine::parse(argc, argv, defaultAssets(executableFolder(argv[0])),
-                           int(kScreens.size()));
+    CommandLine::Result parsed = CommandLine::parse(
+        argc, argv, defaultAssets(executableFolder(argv[0])), int(kScreens.size()));
     if (!parsed.options) {
         std::cout << parsed.output;
         if (!parsed.error.empty()) std::cerr << parsed.error << '\n';
@@ -47,7 +46,9 @@ int main(int argc, char** argv) {
     }
     try {
         const fs::path assets = parsed.options->platform.assetsDir;
-        const bool demo = parsed.options->demo;
+        const int first = parsed.options->demo        ? kDemoScene
+                          : parsed.options->skipIntro ? GameScenes::kPlay
+                                                      : GameScenes::kSplash;
         PlaySceneOptions play;
         play.screen = parsed.options->screen.value_or(-1);
         Runtime runtime(std::move(*parsed.options));
@@ -55,10 +56,9 @@ int main(int argc, char** argv) {
         engine.addSystem(std::make_unique<ColliderPointer>());
         GameData::applySettings(Platform::current().settings());
 
-        engine.scenes().registerScene(kPlayScene, "Play",
-                                      [play](Scene& scene) { buildPlayScene(scene, play); });
+        GameScenes::registerScenes(engine.scenes(), play);
         DemoScene::registerScene(engine.scenes(), kDemoScene, assets);
-        engine.scenes().loadScene(demo ? kDemoScene : kPlayScene);
+        engine.scenes().loadScene(first);
         return runtime.run();
     } catch (const SettingsError& e) {
         std::cerr << "bramblecove: " << e.what() << '\n';

@@ -21,8 +21,10 @@ void Game::back() {
 void Game::selectGame(int index) {
     if (index == game) return;
     if (!MinigameBaseController::selectable(gameControllers, index)) return;
+    const int from = game;
     game = index;
     if (MinigameBaseController* old = actualGameController.get()) old->Exit();
+    if (onScreenChange) onScreenChange(actualGameController ? from : -1, index);
     actualGameController = gameControllers[index];
     if (Model::MusicManager* music = MusicC.get()) {
         if (index == 0) music->playTrack(0, 0);

@@ -6,6 +6,7 @@
 // ignore it.
 #include "app/MinigameBaseController.h"
 
+#include <functional>
 #include <vector>
 
 namespace Model {
@@ -24,6 +25,9 @@ public:
     Ref<Model::MusicManager> MusicC;
     /// Index of the active screen for the whole process; -1 at start.
     static int game;
+    /// Called as a screen is about to show, after the one it replaces stopped (from is -1 at
+    /// the first): the screen's assets are loaded here, so it never shows without them.
+    std::function<void(int from, int to)> onScreenChange;
 
     void start() override;
     void update() override;

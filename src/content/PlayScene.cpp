@@ -3,13 +3,12 @@
 #include "app/Game.h"
 #include "app/MainModel.h"
 #include "audio/MusicManager.h"
-#include "camera/AspectLimit.h"
-#include "camera/ScaleWidthCamera.h"
 #include "camera/ViewAnchor.h"
+#include "content/MainCamera.h"
 #include "content/Panels.h"
 #include "games/drawing/DrawingScreen.h"
 #include "games/hamster/HamsterScreen.h"
-#include "games/hub/HubPlaceholder.h"
+#include "games/hub/HubScreen.h"
 #include "games/insects/InsectsScreen.h"
 #include "games/instruments/InstrumentsScreen.h"
 #include "games/opening/OpeningScreen.h"
@@ -18,14 +17,19 @@
 #include "gate/ParentalControl.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerExtended.h"
+#include "kit/AssetCache.h"
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
 #include "kit/View.h"
 #include "localisation/MultilanguageSounds.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
+#include "platform/services/Platform.h"
+#include "platform/services/Settings.h"
 #include "platform/ui/UIText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -34,7 +38,6 @@ namespace {
 const Vec2 kExitButtonInset{1.1f, 1.1f};
 constexpr int kExitButtonOrder = 10;
 constexpr float kMusicVolume = 0.6f;
-constexpr float kCameraSize = 5.f;
 const Color kBarColor = Color::rgba8(49, 77, 121);
 
 Object* telescope(ScreenContext& c) { return buildPlaceholderScreen(c, "Telescope"); }
@@ -85,7 +88,7 @@ void makeMusic(Model::MusicManager*& out) {
 
 const std::array<ScreenEntry, 8> kScreens{{
     {"Opening", "", &buildOpeningScreen},
-    {"Hub", "", &buildHubPlaceholder},
+    {"Hub", "", &buildHubScreen},
     {"Hamster", "art/hub/icon-hamster", &buildHamsterScreen},
     {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
     {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
@@ -95,15 +98,16 @@ const std::array<ScreenEntry, 8> kScreens{{
 }};
 
 void buildPlayScene(Scene&, const PlaySceneOptions& options) {
-    Object* cameraObject = Object::create("Main Camera");
-    cameraObject->setTag("MainCamera");
-    cameraObject->transform().setPosition({0, 0, -10});
-    cameraObject->addComponent<Camera>()->setOrthographicSize(kCameraSize);
-    auto* fitter = cameraObject->addComponent<ScaleWidthCamera>();
-    fitter->targetWidth = int(kit::view::kWidth * fitter->pixelsToUnits);
-    auto* limit = cameraObject->addComponent<AspectLimit>();
-    limit->maxAspect = kit::view::kMaxAspect;
-    limit->barColor = kBarColor;
+    buildMainCamera(kBarColor);
+
+    kit::AssetCache& assets = kit::AssetCache::get();
+    assets.reset();
+    // The pixels the view's width takes: the whole window up to the widest aspect, then bars.
+    const Vec2i window = Engine::current().screenSize();
+    const float shownWidth = std::min(float(window.x), float(window.y) * kit::view::kMaxAspect);
+    assets.setDensity(kit::AssetCache::pickDensity(int(shownWidth), kit::view::kWidth));
+    assets.setBudget(
+        std::size_t(Platform::current().settings().assetCacheBudgetMb * 1024.0 * 1024.0));
 
     TouchHandlerExtended::Init();
 
@@ -131,7 +135,15 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     Ref<Game> gameRef(game);
     ScreenContext context{*host, *game, kScreens,
                           [gameRef](Object& screen) { return makeExitButton(screen, gameRef); }};
-    for (const ScreenEntry& entry : kScreens) entry.build(context);
+    for (std::size_t i = 0; i < kScreens.size(); ++i) {
+        auto recording = assets.record(int(i));
+        kScreens[i].build(context);
+    }
+    game->onScreenChange = [&assets](int from, int to) {
+        assets.acquire(to);  // before the release, so shared art stays loaded
+        if (from >= 0) assets.release(from);
+    };
+    assets.prefetch(1);  // the hub, while the opening shows
     host->setActive(true);
 
     if (options.screen >= 0)

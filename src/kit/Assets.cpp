@@ -1,9 +1,9 @@
 #include "kit/Assets.h"
 
+#include "kit/AssetCache.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/Texture.h"
 #include "platform/services/Platform.h"
 #include "platform/services/Resources.h"
 
@@ -15,14 +15,9 @@ std::string file(const std::string& path) {
 }
 
 std::shared_ptr<Sprite> sprite(const std::string& path, float pivotX, float pivotY) {
-    auto resolved = Platform::current().resources().resolve(path, Resources::Kind::Image);
-    if (!resolved) {
-        Log::error("missing sprite '{}'", path);
-        return nullptr;
-    }
-    auto whole = Sprite::load(resolved->string());
-    if (!whole || (pivotX == 0.5f && pivotY == 0.5f)) return whole;
-    return Sprite::create(whole->texture(), Vec2(pivotX, pivotY));
+    auto art = AssetCache::get().art(path);
+    if (!art) return nullptr;
+    return Sprite::create(art->texture, Vec2(pivotX, pivotY), art->pixelsPerUnit);
 }
 
 std::shared_ptr<AudioClip> clip(const std::string& path) {

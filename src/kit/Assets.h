@@ -1,7 +1,8 @@
 #pragma once
 // Loading what the scenes reference, by resource path without extension under assets/
 // ("art/insects/ladybug", "audio/tap"). A missing file is logged and gives an empty handle, so a
-// scene with a missing asset still runs.
+// scene with a missing asset still runs. Sprites come from the AssetCache: made while a screen
+// is built, their pixels load when the screen shows.
 #include <memory>
 #include <string>
 
@@ -10,7 +11,7 @@ class Sprite;
 
 namespace kit {
 
-/// Pivot (0.5, 0.5) unless given; 100 pixels per unit.
+/// Pivot (0.5, 0.5) unless given; 100 artwork pixels per unit whatever the density loaded.
 std::shared_ptr<Sprite> sprite(const std::string& path, float pivotX = 0.5f, float pivotY = 0.5f);
 std::shared_ptr<AudioClip> clip(const std::string& path);
 /// The file of a resource path (with its extension), or empty when there is none.

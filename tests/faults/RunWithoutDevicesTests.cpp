@@ -13,9 +13,10 @@ TEST(RunWithoutDevices, WindowedGameRunsWithNoAudioDevice) {
     ::setenv("ALSOFT_DRIVERS", "none-such", 1);
     ::setenv("SDL_AUDIODRIVER", "none-such", 1);
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    const auto run = runBramblecove({"--seconds", "2", "--screen", "4", "--data-dir",
-                                     dir.path().string(), "--dump-scene", "scene.json"},
-                                    dir.path());
+    const auto run =
+        runBramblecove({"--skip-intro", "--seconds", "2", "--screen", "4", "--data-dir",
+                        dir.path().string(), "--dump-scene", "scene.json"},
+                       dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "scene.json")) << run.err;
 }
@@ -24,9 +25,10 @@ TEST(RunWithoutDevices, HeadlessGameRunsWithNoNetwork) {
     if (std::system("unshare -n true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "cannot make a network namespace here";
     TempDir dir;
-    const auto run = runBramblecove({"--headless", "--seconds", "5", "--screen", "1", "--data-dir",
-                                     dir.path().string(), "--dump-scene", "scene.json"},
-                                    dir.path(), {"unshare", "-n"});
+    const auto run =
+        runBramblecove({"--headless", "--skip-intro", "--seconds", "5", "--screen", "1",
+                        "--data-dir", dir.path().string(), "--dump-scene", "scene.json"},
+                       dir.path(), {"unshare", "-n"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "scene.json")) << run.err;
 }

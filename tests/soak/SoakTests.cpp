@@ -4,7 +4,10 @@
 // BC_SOAK_SECONDS (game seconds, default 120) and BC_SOAK_SEED change the run; scripts/long-runs
 // soak runs an hour.
 #include "app/Game.h"
+#include "app/MainModel.h"
 #include "games/hamster/ItemsGenerator.h"
+#include "games/hub/HubScreen.h"
+#include "gate/ParentalControl.h"
 #include "input/PressFeedback.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerInterface.h"
@@ -17,6 +20,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/UIRect.h"
 #include "support/GameTest.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +118,10 @@ protected:
             std::shuffle(all.begin(), all.end(), random);
             auto score = [&](Collider2D* c) {
                 auto it = leadsTo.find(c->object().handleId().key());
-                return it == leadsTo.end() ? -1 : visits[it->second];
+                // What never left the hub (the princess, the parents' buttons) waits its turn
+                // behind the screens visited less often than it was tried.
+                if (it == leadsTo.end()) return hubTries[c->object().handleId().key()] - 1;
+                return visits[it->second];
             };
             std::stable_sort(all.begin(), all.end(),
                              [&](Collider2D* a, Collider2D* b) { return score(a) < score(b); });
@@ -140,7 +147,11 @@ protected:
             drum = {aimed->object().ref(), std::uniform_int_distribution<int>(2, 6)(random)};
         }
         fingerDown(p, drum);
-        if (aimed && game->game == kHub) lastHubTarget = aimed->object().handleId().key();
+        if (aimed && game->game == kHub) {
+            lastHubTarget = aimed->object().handleId().key();
+            ++hubTries[lastHubTarget];
+            ++hubAims;
+        }
     }
     void fingerDown(Vec2 p, Drum drum) {
         const int f = freeFinger();
@@ -156,8 +167,24 @@ protected:
         if (c && c->isActiveAndEnabled()) fingerDown(pointIn(*c), drum);
     }
 
+    /// The parents' buttons open the gate, which holds every touch off the world: a child
+    /// closes it again.
+    void closeTheGate() {
+        Model::ParentalControl* gate = MainModel::instance->parentalControl.get();
+        if (!gate || !gate->isOpen()) return;
+        liftAll();
+        // The panel may still be sliding in: tap its close control until it has gone.
+        for (int tries = 0; tries < 10 && gate->isOpen(); ++tries) {
+            step(15);
+            if (Object* close = Object::find("ParentalGate-Panel-Close"))
+                tap(Vec2(camera().screenToWorld(
+                    Vec3(close->getComponent<UIRect>()->screenRect().center(), 0.f))));
+        }
+    }
+
     /// One frame of the stream.
     void act() {
+        if (chance(0.05)) closeTheGate();
         if (chance(0.01)) {
             const int burst = std::uniform_int_distribution<int>(1, kMaxFingers)(random);
             for (int i = 0; i < burst; ++i) fingerDown();
@@ -234,7 +261,10 @@ protected:
         ++frames;
         ++screenFrames;
         if (game->game != screen) {
-            if (screen == kHub && lastHubTarget) leadsTo[lastHubTarget] = game->game;
+            // Only a lone tap on the hub says for sure which target left it.
+            if (screen == kHub && lastHubTarget && hubAims == 1)
+                leadsTo[lastHubTarget] = game->game;
+            hubAims = 0;
             screen = game->game;
             ++visits[screen];
             screenFrames = 0;
@@ -246,10 +276,11 @@ protected:
         }
         if (frames % 60 == 0) checkSizes();
         // Counts are compared where they should come back to the same: the hub, settled.
-        if (screen == kHub && screenFrames == 10) {
+        // The gate's panel and its closing come and go with it: not counted.
+        if (MainModel::instance->parentalControl->isOpen()) lastGateFrame = frames;
+        if (screen == kHub && screenFrames == 10 && frames - lastGateFrame > kGateSettleFrames)
             hubCounts.push_back(count());
-            checkLeftScreensAreStill();
-        }
+        if (screen == kHub && screenFrames == 10) checkLeftScreensAreStill();
     }
 
     /// A screen that was left must not keep a celebration (or any one-shot effect) or fireworks:
@@ -322,6 +353,10 @@ protected:
     std::map<int, int> visits;
     std::unordered_map<std::uint64_t, int> leadsTo;
     std::uint64_t lastHubTarget = 0;
+    std::unordered_map<std::uint64_t, int> hubTries;
+    int hubAims = 0;  // hub targets aimed at since the hub opened
+    static constexpr int kGateSettleFrames = 120;
+    int lastGateFrame = -kGateSettleFrames - 1;
     struct Size {
         Vec3 scale;
         bool resting;  // measured with no finger down and no tween running
@@ -343,7 +378,8 @@ TEST_F(Soak, RandomTouchesAcrossEveryScreen) {
     const int total = static_cast<int>(envNumber("BC_SOAK_SECONDS", 120) * 60);
     while (frames < total) frame();
     liftAll();
-    step(2);
+    closeTheGate();
+    step(kGateSettleFrames);
 
     std::string seen;
     for (auto [s, n] : visits) seen += " " + std::to_string(s) + "x" + std::to_string(n);
@@ -378,9 +414,10 @@ TEST_F(Soak, RandomTouchesAcrossEveryScreen) {
     ASSERT_TRUE(backToHub()) << "the hub's buttons never brought it back";
     EXPECT_TRUE(TouchHandlerInterface::fingerIds.empty());
     // A last ordinary tap on a hub icon must still open its screen.
-    auto icons = touchables(true);
+    // (an icon: the parents' buttons open the gate instead).
+    const std::vector<Object*> icons = hubIcons(*game->object().findChild("Hub"));
     ASSERT_FALSE(icons.empty());
-    tap(pointIn(*icons.front()));
+    tap(pointIn(*icons.front()->getComponent<Collider2D>()));
     step(60);
     EXPECT_NE(game->game, kHub) << "a plain tap on a hub icon did nothing";
 

@@ -1,12 +1,14 @@
 #include "support/GameTest.h"
 
 #include "ads/Admob.h"
+#include "ads/VelmoraAds.h"
 #include "app/Game.h"
 #include "app/GameModel.h"
 #include "app/MainModel.h"
 #include "app/Vibration.h"
 #include "content/PlayScene.h"
 #include "games/hamster/ItemsGenerator.h"
+#include "games/hub/GameControllerMain.h"
 #include "input/ButtonWorld.h"
 #include "input/ColliderPointer.h"
 #include "input/TouchHandlerInterface.h"
@@ -37,6 +39,9 @@ void resetGameStatics() {
     MultilanguageSounds::clipLoader = {};
     Admob::instance = nullptr;
     MainModel::instance = nullptr;
+    GameControllerMain::firstTime = true;
+    VelmoraAds::instance = nullptr;
+    VelmoraAds::ExecuteOnMainThread.drain();  // what an earlier test's fetch left finds no panel
 }
 
 // The tables hold clips of the engine's audio device: they go before the engine does.

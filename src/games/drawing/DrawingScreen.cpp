@@ -5,7 +5,7 @@
 #include "app/Game.h"
 #include "audio/AutoDestroyAudioObject.h"
 #include "games/drawing/GameControllerDrawing.h"
-#include "games/hub/HubPlaceholder.h"
+#include "games/hub/HubScreen.h"
 #include "input/TGOScaleAnimation.h"
 #include "input/TouchGameObject.h"
 #include "input/TouchHandler.h"

@@ -1,11 +1,10 @@
 #include "games/opening/ParentsCorner.h"
 
 #include "app/MainModel.h"
-#include "gate/ParentalControl.h"
+#include "kit/Gate.h"
 #include "kit/UiKit.h"
 #include "localisation/MultilanguageManager.h"
 #include "localisation/MultilanguageText.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
@@ -30,20 +29,6 @@ constexpr int kLanguageOrder = 20;
 
 void withKey(UIText* text, const std::string& key) {
     text->object().addComponent<MultilanguageText>()->nameID = key;
-}
-
-/// Opens the gate; `unlocked` runs once the adult has typed the digits.
-void behindTheGate(std::function<void()> unlocked) {
-    MainModel* model = MainModel::instance.get();
-    Model::ParentalControl* gate = model ? model->parentalControl.get() : nullptr;
-    if (!gate) {
-        Log::error("opening: no parental gate; the parents' button does nothing");
-        return;
-    }
-    if (gate->isOpen()) return;
-    gate->addCompleteCallback(std::move(unlocked));
-    gate->addCloseCallback({});
-    gate->openUnlockPanel();
 }
 
 /// A top-right corner button, `row` rows down.
@@ -89,12 +74,12 @@ void buildParentsCorner(Object& screen) {
     Ref<Object> languages(buildLanguagePanel());
     languages->setParent(&screen, false);  // it goes with the opening screen
     cornerButton("ParentsButton", *canvas, 0, "parents_button", [languages] {
-        behindTheGate([languages] {
+        kit::behindTheGate([languages] {
             if (languages) languages->setActive(true);
         });
     });
     UIRect* privacy = cornerButton("PrivacyButton", *canvas, 1, "privacy_button", [] {
-        behindTheGate([] {
+        kit::behindTheGate([] {
             if (MainModel* model = MainModel::instance.get()) model->openPrivatePolicy();
         });
     });

@@ -122,8 +122,10 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
         ->check(kNotEmpty);
     app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     app.add_flag("--demo", o.demo, "Open the engine demo scene");
+    app.add_flag("--skip-intro", o.skipIntro,
+                 "Open the play scene at once, without the splash and the loading scene");
     app.add_option("--screen", screen,
-                   fmt::format("Open screen N (0 to {}) of the play scene after the first frame",
+                   fmt::format("Open screen N (0 to {}) of the play scene after its first frame",
                                screens - 1));
 
     try {

@@ -28,7 +28,9 @@ struct RunOptions {
     std::optional<std::filesystem::path> dumpScenePath;
     bool fullscreen = false;
     bool demo = false;
-    /// --screen N: the play scene's screen to open after the first frame.
+    /// --skip-intro: straight to the play scene, without the splash and the loading scene.
+    bool skipIntro = false;
+    /// --screen N: the play scene's screen to open after its first frame.
     std::optional<int> screen;
     /// --data-dir, --settings, --lang and the assets folder, for the platform services.
     PlatformOptions platform;

@@ -272,8 +272,9 @@ void Engine::flushDestroys() {
 void Engine::switchSceneIfPending() {
     const SceneManager::Entry* e = scenes_.pending_;
     if (!e && scenes_.async_) {
-        scenes_.asyncFrames_++;
-        if (scenes_.asyncFrames_ < SceneManager::kAsyncLoadFrames) {
+        if (scenes_.asyncFrames_ < SceneManager::kAsyncLoadFrames) scenes_.asyncFrames_++;
+        if (scenes_.asyncFrames_ < SceneManager::kAsyncLoadFrames ||
+            !scenes_.async_->allowSceneActivation) {
             scenes_.async_->progress =
                 0.9f * float(scenes_.asyncFrames_) / float(SceneManager::kAsyncLoadFrames);
             return;
@@ -306,5 +307,6 @@ void Engine::buildScene(const SceneManager::Entry& e) {
         Log::error("building scene '{}' failed: {}", e.name, ex.what());
     }
     building_ = nullptr;
+    ++scenes_.loadedCount_;
     Log::info("scene '{}' loaded", e.name);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes registered by build index and name as builder functions. Loading replaces the current
 // scene at the end of the frame's update phase; objects marked dontDestroyOnLoad stay.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,10 +10,13 @@
 
 class Scene;
 
-/// A background load: progress rises while it waits, the switch happens when done.
+/// A background load: progress rises while it waits, the switch happens when done. While
+/// allowSceneActivation is off, a finished load holds at progress 0.9 and does not switch (so a
+/// fade can cover the screen first).
 struct AsyncOperation {
     float progress = 0;
     bool isDone = false;
+    bool allowSceneActivation = true;
 };
 
 class SceneManager {
@@ -30,6 +34,8 @@ public:
     std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
 
     Scene* activeScene() const;
+    /// How many scenes have been loaded so far: a change tells that a new scene has come.
+    std::uint64_t loadedCount() const { return loadedCount_; }
 
     /// Frames an async load takes before it switches.
     static constexpr int kAsyncLoadFrames = 10;
@@ -52,4 +58,5 @@ private:
     const Entry* asyncEntry_ = nullptr;
     int asyncFrames_ = 0;
     std::unique_ptr<Scene> active_;
+    std::uint64_t loadedCount_ = 0;
 };

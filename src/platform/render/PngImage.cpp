@@ -38,6 +38,18 @@ PngImage failed(const char* what) {
 }
 }  // namespace
 
+bool PngImage::readSize(std::span<const std::uint8_t> b, int& width, int& height) {
+    if (b.size() < 24 || !isPng(b) || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 bool PngImage::isPng(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= kSignature.size() &&
            std::memcmp(bytes.data(), kSignature.data(), kSignature.size()) == 0;

@@ -23,6 +23,9 @@ struct PngImage {
     bool ok() const { return error.empty(); }
 
     static bool isPng(std::span<const std::uint8_t> bytes);
+    /// The size from a PNG's header (its first 24 bytes are enough), without decoding; false
+    /// when the bytes do not start a PNG.
+    static bool readSize(std::span<const std::uint8_t> head, int& width, int& height);
     static PngImage decode(std::span<const std::uint8_t> bytes);
     /// PNG bytes of `width` × `height` pixels, rows top-down, 3 (RGB) or 4 (RGBA) bytes each and
     /// no padding; empty, with `error` set, when libspng refuses them.

@@ -80,21 +80,28 @@ void RenderContext::drawTexture(Texture& texture, const Rect& region, Vec2 size,
 void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Vec2 pivot,
                              const Affine& m, const Color& color) {
     if (color.a <= 0.f) return;
-    SDL_Texture* tex = texture.gpuTexture(*target_);
-    if (!tex) return;
-    SDL_Renderer* r = target_->sdl();
-    SDL_SetTextureColorMod(tex, color.r8(), color.g8(), color.b8());
-    SDL_SetTextureAlphaMod(tex, color.a8());
-
     // u: the image's x axis in pixels; v: its row direction (downwards in the image).
     const Vec2 u = m.a * size.x;
     const Vec2 v = -m.b * size.y;
     const float w = glm::length(u), h = glm::length(v);
     if (w < 1e-4f || h < 1e-4f) return;
+    const bool whole = region.x == 0 && region.y == 0 && region.width == texture.width() &&
+                       region.height == texture.height();
+    SDL_Texture* tex = texture.gpuTexture(
+        *target_, whole ? Vec2i(int(std::lround(w)), int(std::lround(h))) : Vec2i(0, 0));
+    if (!tex) return;
+    SDL_Renderer* r = target_->sdl();
+    SDL_SetTextureColorMod(tex, color.r8(), color.g8(), color.b8());
+    SDL_SetTextureAlphaMod(tex, color.a8());
+
+    int copyW = 0, copyH = 0;  // the GPU copy may be made at the size it is shown
+    SDL_QueryTexture(tex, nullptr, nullptr, &copyW, &copyH);
+    const float kx = float(copyW) / float(texture.width());
+    const float ky = float(copyH) / float(texture.height());
     const Vec2 centre = m.apply(Vec2((0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y));
-    const SDL_Rect src{int(std::lround(region.x)),
-                       int(std::lround(texture.height() - region.y - region.height)),
-                       int(std::lround(region.width)), int(std::lround(region.height))};
+    const SDL_Rect src{int(std::lround(region.x * kx)),
+                       int(std::lround((texture.height() - region.y - region.height) * ky)),
+                       int(std::lround(region.width * kx)), int(std::lround(region.height * ky))};
 
     if (std::fabs(glm::dot(u, v)) <= 1e-3f * w * h) {
         // A rotated, scaled, maybe mirrored rectangle: SDL's copies can draw it.
@@ -107,9 +114,19 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
             flipV = !flipV;
             flipH = true;
         }
-        const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+        SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
         ++drawCalls_;
-        if (std::fabs(angle) < 1e-3f && !flipV && !flipH) {
+        const bool upright = std::fabs(angle) < 1e-3f && !flipV && !flipH;
+        // Within a pixel of its size: drawn on whole pixels, so the renderer copies rather than
+        // scales it.
+        if (upright && std::fabs(w - float(src.w)) <= 1.f && std::fabs(h - float(src.h)) <= 1.f)
+            dst = {std::round(centre.x - src.w * 0.5f), std::round(centre.y - src.h * 0.5f),
+                   float(src.w), float(src.h)};
+        // Opaque art is copied as it is unless it fades or a turn leaves uncovered corners.
+        SDL_SetTextureBlendMode(tex, texture.isOpaque() && upright && color.a8() == 255
+                                         ? SDL_BLENDMODE_NONE
+                                         : SDL_BLENDMODE_BLEND);
+        if (upright) {
             SDL_RenderCopyF(r, tex, &src, &dst);
         } else {
             const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
@@ -129,6 +146,7 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
                                   {{lo.x, hi.y}, color, {u0, v1}}};
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_Vertex out[4];
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = m.apply(quad[i].position);
@@ -147,6 +165,7 @@ void RenderContext::drawGeometry(std::span<const RenderVertex> vertices,
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
     const Affine m = toPixels(world);
     auto& out = vertexScratch();

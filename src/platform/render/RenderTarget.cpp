@@ -9,10 +9,22 @@
 #include <cmath>
 #include <stdexcept>
 
-RenderTarget::RenderTarget(SDL_Renderer* windowRenderer) : renderer_(windowRenderer) {}
+namespace {
+std::uint32_t preferredFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0 &&
+        SDL_BITSPERPIXEL(info.texture_formats[0]) == 32 &&
+        SDL_ISPIXELFORMAT_PACKED(info.texture_formats[0]))
+        return info.texture_formats[0];
+    return SDL_PIXELFORMAT_RGBA32;
+}
+}  // namespace
+
+RenderTarget::RenderTarget(SDL_Renderer* windowRenderer)
+    : renderer_(windowRenderer), textureFormat_(preferredFormat(windowRenderer)) {}
 
 RenderTarget::RenderTarget(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface) {}
+    : renderer_(renderer), surface_(surface), textureFormat_(preferredFormat(renderer)) {}
 
 std::unique_ptr<RenderTarget> RenderTarget::createOffscreen(Vec2i size) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(

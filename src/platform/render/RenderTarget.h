@@ -7,6 +7,7 @@
 #include "platform/render/Color32.h"
 #include "platform/render/Rect.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     bool isOffscreen() const { return surface_ != nullptr; }
     /// Output size in pixels.
     Vec2i size() const;
+    /// The SDL pixel format textures are made in here: the renderer's own first choice, so the
+    /// software renderer copies them without a conversion each frame.
+    std::uint32_t textureFormat() const { return textureFormat_; }
 
     /// Pixels of a rectangle (screen pixels, bottom-left origin) as drawn so far, rows bottom-up.
     /// Parts outside the target read as opaque black.
@@ -42,5 +46,6 @@ private:
     RenderTarget(SDL_Renderer* renderer, SDL_Surface* surface);
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // owned with renderer_ when offscreen
+    std::uint32_t textureFormat_ = 0;
     std::vector<Texture*> textures_;
 };

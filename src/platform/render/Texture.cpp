@@ -48,10 +48,13 @@ SDL_Surface* decodeSurface(std::span<const std::uint8_t> bytes, bool& hasAlpha,
 }  // namespace
 
 Texture::Texture(int width, int height, Format format)
-    : surface_(newSurface(width, height)),
-      width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      format_(format) {
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format) {
+    ensurePixels();
+}
+
+void Texture::ensurePixels() {
+    if (surface_) return;
+    surface_ = newSurface(width_, height_);
     SDL_FillRect(surface_, nullptr, 0);
     if (format_ == Format::RGB24) {
         for (int y = 0; y < height_; ++y) {
@@ -66,7 +69,12 @@ Texture::Texture(SDL_Surface* rgba, Format format)
 
 Texture::~Texture() {
     dropGpuCopies();
+    freePixels();
+}
+
+void Texture::freePixels() {
     SDL_FreeSurface(surface_);
+    surface_ = nullptr;
 }
 
 std::shared_ptr<Texture> Texture::create(int width, int height, Format format) {
@@ -104,6 +112,37 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::span<co
     return t;
 }
 
+std::shared_ptr<Texture> Texture::unloaded(int width, int height) {
+    auto t = create(0, 0);
+    t->freePixels();
+    t->width_ = std::max(width, 0);
+    t->height_ = std::max(height, 0);
+    return t;
+}
+
+void Texture::fill(int width, int height, std::vector<std::uint8_t>&& rgbaTopDown, bool opaque) {
+    if (rgbaTopDown.size() != std::size_t(std::max(width, 0)) * std::max(height, 0) * 4) {
+        Log::error("texture: {} bytes given for {}x{}", rgbaTopDown.size(), width, height);
+        return;
+    }
+    dropGpuCopies();
+    freePixels();
+    surface_ = newSurface(width, height);
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(row(surface_, y), rgbaTopDown.data() + y * rowBytes, rowBytes);
+    rgbaTopDown = {};
+    width_ = width;
+    height_ = height;
+    format_ = opaque ? Format::RGB24 : Format::RGBA32;
+    markChanged();
+}
+
+void Texture::unload() {
+    dropGpuCopies();
+    freePixels();
+}
+
 void Texture::setFilter(Filter f) {
     if (filter_ == f) return;
     filter_ = f;
@@ -114,13 +153,14 @@ void Texture::setFilter(Filter f) {
 }
 
 Color32 Texture::getPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     const std::uint8_t* p = row(surface_, height_ - 1 - y) + x * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture::setPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    ensurePixels();
     std::uint8_t* p = row(surface_, height_ - 1 - y) + x * 4;
     p[0] = c.r;
     p[1] = c.g;
@@ -144,6 +184,7 @@ Color Texture::getPixelBilinear(float u, float v) const {
 
 std::vector<Color32> Texture::getPixels() const {
     std::vector<Color32> out(std::size_t(width_) * height_);
+    if (!surface_) return out;
     for (int y = 0; y < height_; ++y) {
         std::memcpy(out.data() + std::size_t(y) * width_, row(surface_, height_ - 1 - y),
                     std::size_t(width_) * 4);
@@ -153,6 +194,7 @@ std::vector<Color32> Texture::getPixels() const {
 
 bool Texture::setPixels(std::span<const Color32> pixels) {
     if (pixels.size() != std::size_t(width_) * height_) return false;
+    ensurePixels();
     for (int y = 0; y < height_; ++y) {
         std::uint8_t* dst = row(surface_, height_ - 1 - y);
         std::memcpy(dst, pixels.data() + std::size_t(y) * width_, std::size_t(width_) * 4);
@@ -190,7 +232,7 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes) {
         return false;
     }
     format_ = alpha ? Format::RGBA32 : Format::RGB24;
-    SDL_FreeSurface(surface_);
+    freePixels();
     surface_ = s;
     width_ = s->w;
     height_ = s->h;
@@ -208,6 +250,7 @@ bool Texture::readPixels(const Rect& screenRect, int destX, int destY) {
     std::vector<Color32> px;
     if (!rs->readPixels(screenRect, px)) return false;
     const int w = std::max(0, int(screenRect.width)), h = std::max(0, int(screenRect.height));
+    ensurePixels();
     for (int y = 0; y < h; ++y) {
         const int ty = destY + y;
         if (ty < 0 || ty >= height_) continue;
@@ -227,6 +270,10 @@ bool Texture::readPixels(const Rect& screenRect, int destX, int destY) {
 }
 
 std::vector<std::uint8_t> Texture::encodeToPNG() const {
+    if (!surface_) {
+        Log::error("PNG encoding: the texture's pixels are not loaded");
+        return {};
+    }
     // The surface is RGBA32 whatever the format; RGB24 textures are written without alpha.
     const bool alpha = format_ != Format::RGB24;
     const std::size_t channels = alpha ? 4 : 3;
@@ -256,29 +303,74 @@ bool Texture::savePNG(const std::string& path) const {
     return ok;
 }
 
-SDL_Texture* Texture::gpuTexture(RenderTarget& target) {
+SDL_Texture* Texture::gpuTexture(RenderTarget& target, Vec2i shownSize) {
     auto it = std::find_if(gpu_.begin(), gpu_.end(),
                            [&](const GpuCopy& g) { return g.target == &target; });
     if (it == gpu_.end()) {
-        if (width_ == 0 || height_ == 0) return nullptr;
-        SDL_Texture* t = SDL_CreateTexture(target.sdl(), SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, width_, height_);
+        if (width_ == 0 || height_ == 0 || !surface_) return nullptr;
+        Vec2i copy = size();
+        // Backgrounds stretched to cover the view are shown larger; no more than 30 % smaller,
+        // so a first draw mid-tween cannot leave a small copy to be blown up later.
+        if (static_ && isOpaque() && shownSize.x <= 2 * width_ && shownSize.y <= 2 * height_ &&
+            shownSize.x * 10 >= width_ * 7 && shownSize.y * 10 >= height_ * 7 &&
+            (std::abs(shownSize.x - width_) > 1 || std::abs(shownSize.y - height_) > 1))
+            copy = shownSize;
+        SDL_Texture* t = SDL_CreateTexture(target.sdl(), target.textureFormat(),
+                                           SDL_TEXTUREACCESS_STATIC, copy.x, copy.y);
         if (!t) {
-            Log::error("cannot create a {}x{} texture: {}", width_, height_, SDL_GetError());
+            Log::error("cannot create a {}x{} texture: {}", copy.x, copy.y, SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(t, isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(
             t, filter_ == Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         gpu_.push_back({&target, t, 0});
         target.track(this);
         it = gpu_.end() - 1;
     }
-    if (it->version != version_) {
-        SDL_UpdateTexture(it->texture, nullptr, surface_->pixels, surface_->pitch);
+    if (it->version != version_ && surface_) {
+        upload(it->texture);
         it->version = version_;
     }
     return it->texture;
+}
+
+void Texture::upload(SDL_Texture* texture) {
+    std::uint32_t format = 0;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, &format, nullptr, &w, &h);
+    // A static texture's pixels go as soon as they are no longer needed, and what is left is
+    // reordered in place: only one image's worth of extra memory at a time.
+    SDL_Surface* src = surface_;
+    SDL_Surface* scaled = nullptr;
+    if (w != width_ || h != height_) {
+        scaled = newSurface(w, h);
+        if (SDL_SoftStretchLinear(surface_, nullptr, scaled, nullptr) != 0) {
+            Log::error("cannot scale a {}x{} texture to {}x{}: {}", width_, height_, w, h,
+                       SDL_GetError());
+            SDL_FreeSurface(scaled);
+            return;
+        }
+        src = scaled;
+        if (static_) freePixels();
+    }
+    const bool scratch = scaled || static_;
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(texture, nullptr, src->pixels, src->pitch);
+    } else if (format == SDL_PIXELFORMAT_BGRA32 && scratch) {
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* p = row(src, y);
+            for (int x = 0; x < w; ++x) std::swap(p[x * 4], p[x * 4 + 2]);
+        }
+        SDL_UpdateTexture(texture, nullptr, src->pixels, src->pitch);
+    } else {
+        std::vector<std::uint8_t> converted(std::size_t(w) * h * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, src->pixels, src->pitch, format,
+                          converted.data(), w * 4);
+        SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
+    }
+    SDL_FreeSurface(scaled);
+    if (static_) freePixels();
 }
 
 void Texture::forgetTarget(const RenderTarget* target) {

@@ -8,6 +8,11 @@
 // Textures are shared (std::shared_ptr): sprites and renderers hold them. Main thread only,
 // except that the factories may decode on any thread as long as no other thread touches the
 // result.
+//
+// Art that is only drawn can be static: its CPU pixels go once they are on the GPU. A texture
+// can also be unloaded (size kept, no pixels, drawn as nothing) and filled again later, so
+// sprites made before their pixels are needed hold the same texture throughout. RGB24
+// textures are opaque and drawn without blending.
 #include "platform/render/Color32.h"
 #include "platform/render/Rect.h"
 
@@ -41,6 +46,8 @@ public:
     static std::shared_ptr<Texture> fromPixels(int width, int height,
                                                std::span<const Color32> pixels,
                                                Format format = Format::RGBA32);
+    /// A texture of that size without pixels yet (see fill()); drawn as nothing until filled.
+    static std::shared_ptr<Texture> unloaded(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -68,6 +75,19 @@ public:
     /// False when no RenderSystem is running.
     bool readPixels(const Rect& screenRect, int destX, int destY);
 
+    /// Takes decoded pixels (RGBA, rows top-down, as PngImage gives them); opaque makes it RGB24.
+    void fill(int width, int height, std::vector<std::uint8_t>&& rgbaTopDown, bool opaque);
+    /// Drops the pixels and GPU copies; the size stays. Reads then give transparent black.
+    void unload();
+    /// Has pixels on the CPU or a GPU copy to draw.
+    bool isLoaded() const { return surface_ || !gpu_.empty(); }
+    bool hasPixels() const { return surface_ != nullptr; }
+    /// Static textures free their CPU pixels once a GPU copy holds them; a later write brings
+    /// back a cleared image.
+    void setStatic(bool isStatic) { static_ = isStatic; }
+    bool isStatic() const { return static_; }
+    bool isOpaque() const { return format_ == Format::RGB24; }
+
     std::vector<std::uint8_t> encodeToPNG() const;
     /// Writes a PNG file; false (and a log line) on failure.
     bool savePNG(const std::string& path) const;
@@ -78,24 +98,31 @@ public:
 
     // --- used by the render module ---
     SDL_Surface* surface() const { return surface_; }
-    /// The GPU copy on that target, created or refreshed as needed.
-    SDL_Texture* gpuTexture(RenderTarget& target);
+    /// The GPU copy on that target, created or refreshed as needed. A static opaque texture
+    /// first asked for with the size it is shown at (up to twice as large or 30 % smaller) gets a
+    /// copy of that size, scaled once here instead of in every frame; callers map texture pixels to
+    /// the copy's by its size.
+    SDL_Texture* gpuTexture(RenderTarget& target, Vec2i shownSize = {0, 0});
     /// Called by a target that goes away: forget its GPU copy (the target destroys it).
     void forgetTarget(const RenderTarget* target);
 
 private:
     explicit Texture(SDL_Surface* rgba, Format format);
     void dropGpuCopies();
+    void ensurePixels();
+    void freePixels();
+    void upload(SDL_Texture* texture);
     struct GpuCopy {
         RenderTarget* target;
         SDL_Texture* texture;
         std::uint64_t version;
     };
 
-    SDL_Surface* surface_ = nullptr;  // RGBA32, top-down rows (SDL's layout)
+    SDL_Surface* surface_ = nullptr;  // RGBA32, top-down rows (SDL's layout); null when unloaded
     int width_ = 0, height_ = 0;
     Format format_;
     Filter filter_ = Filter::Bilinear;
     std::uint64_t version_ = 1;
+    bool static_ = false;
     std::vector<GpuCopy> gpu_;
 };

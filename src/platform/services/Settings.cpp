@@ -137,6 +137,13 @@ Settings Settings::load(const fs::path& assetsDir, const std::optional<fs::path>
                  fail(*v.file, k, "must be a number of seconds, 0 or more");
              s.adDesktopLoadDelay = v.value->get<float>();
          }},
+        {"assets.cache_budget_mb",
+         [](Settings& s, const Source& v, const std::string& k) {
+             if (!v.value->is_number() || v.value->get<double>() < 0 ||
+                 v.value->get<double>() > 1e6)
+                 fail(*v.file, k, "must be a number of MiB, 0 to 1000000");
+             s.assetCacheBudgetMb = v.value->get<double>();
+         }},
         {"ads.fail_every_load",
          [](Settings& s, const Source& v, const std::string& k) {
              if (!v.value->is_boolean()) fail(*v.file, k, "must be true or false");

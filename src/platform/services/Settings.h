@@ -1,6 +1,7 @@
 #pragma once
-// Values the game calls settings: server addresses, the connectivity probe, ad ids, the hidden
-// key sequence, the remote configuration source and the desktop bridge's installed packages.
+// Values the game calls settings: server addresses, the connectivity probe, ad ids, the art
+// cache's budget, the hidden key sequence, the remote configuration source and the desktop
+// bridge's installed packages.
 // Loaded once at start-up from <assets>/settings.json; an override file may replace any subset
 // of the keys. Some values (ad ids) belong to the publisher's account: error messages and logs
 // name files and keys, never values.
@@ -35,6 +36,8 @@ struct Settings {
     std::string adRewardedId;
     float adDesktopLoadDelay = 0;  // seconds
     bool adFailEveryLoad = false;
+    // assets.*: decoded art a screen left may keep, in MiB (0 frees it at once)
+    double assetCacheBudgetMb = 0;
     // parental_gate.*: keypad digits, in the order they are typed
     std::array<int, kHiddenSequenceLength> hiddenKeySequence{};
     // remote_config.*: http(s):// or file://

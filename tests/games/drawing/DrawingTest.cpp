@@ -3,7 +3,7 @@
 
 #include "app/Game.h"
 #include "games/drawing/GameControllerDrawing.h"
-#include "games/hub/HubPlaceholder.h"
+#include "games/hub/HubScreen.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"

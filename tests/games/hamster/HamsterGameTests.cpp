@@ -325,8 +325,8 @@ TEST(HamsterRun, AReplayFeedsEveryHamsterOfTheFirstGroup) {
     const fs::path dir = fs::temp_directory_path() / ("bc_hamster_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const RunOutcome run =
-        runBramblecove({"--headless", "--seed", "2", "--screen", "2", "--seconds", "7", "--input",
-                        BC_TEST_REPLAY, "--dump-scene", "scene.json"},
+        runBramblecove({"--headless", "--skip-intro", "--seed", "2", "--screen", "2", "--seconds",
+                        "7", "--input", BC_TEST_REPLAY, "--dump-scene", "scene.json"},
                        dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto dump = nlohmann::json::parse(std::ifstream(dir / "scene.json"));

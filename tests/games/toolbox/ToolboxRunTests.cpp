@@ -48,8 +48,8 @@ protected:
 };
 
 TEST_F(ToolboxRunTest, AReplayThatHammersEveryNailFlushBringsTheNextBoard) {
-    const std::vector<std::string> common = {"--headless", "--seed",       "11",    "--screen",
-                                             "6",          "--dump-scene", "s.json"};
+    const std::vector<std::string> common = {
+        "--headless", "--skip-intro", "--seed", "11", "--screen", "6", "--dump-scene", "s.json"};
     auto first = common;
     first.insert(first.end(), {"--seconds", "0.5"});
     RunOutcome r = runBramblecove(first, dir_);

@@ -54,7 +54,8 @@ TEST_F(CommandLineTest, HeadlessRunWithEveryOption) {
                     path("data"),
                     "--lang",
                     "es",
-                    "--demo"});
+                    "--demo",
+                    "--skip-intro"});
     ASSERT_TRUE(r.options) << r.error;
     const RunOptions& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -72,6 +73,7 @@ TEST_F(CommandLineTest, HeadlessRunWithEveryOption) {
     EXPECT_EQ(o.platform.assetsDir, fs::path(BC_TEST_ASSETS));
     EXPECT_FALSE(o.platform.haptics);
     EXPECT_TRUE(o.demo);
+    EXPECT_TRUE(o.skipIntro);
 }
 
 TEST_F(CommandLineTest, WindowedDefaults) {
@@ -82,6 +84,7 @@ TEST_F(CommandLineTest, WindowedDefaults) {
     EXPECT_EQ(r.options->fixedDeltaTime, 0.f);  // real time
     EXPECT_FALSE(r.options->frames);
     EXPECT_FALSE(r.options->seconds);
+    EXPECT_FALSE(r.options->skipIntro);  // the game starts at the splash
 }
 
 TEST_F(CommandLineTest, HelpExitsZeroWithTheOptions) {

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 using Outcome = RunOutcome;
 
+// These runs look at the play scene from the first frame, so they skip the intro.
 Outcome run(std::vector<std::string> args, const fs::path& cwd) {
+    args.push_back("--skip-intro");
     return runBramblecove(std::move(args), cwd);
 }
 
@@ -73,6 +75,21 @@ TEST_F(RunTest, HeadlessRunWritesTheScreenshotAndTheSceneDump) {
     EXPECT_TRUE(dump["objects"][0].contains("components"));
 }
 
+TEST_F(RunTest, TheGameStartsAtTheSplashUnlessTheIntroIsSkipped) {
+    for (const auto& [skip, first] :
+         {std::pair<bool, const char*>{false, "Splash"}, {true, "Game"}}) {
+        SCOPED_TRACE(first);
+        std::vector<std::string> args{"--headless", "--frames", "1", "--dump-scene", "s.json"};
+        if (skip) args.push_back("--skip-intro");
+        ASSERT_EQ(runBramblecove(args, dir_).exitCode, 0);
+        std::ifstream json(dir_ / "s.json");
+        const auto dump = nlohmann::json::parse(json);
+        bool found = false;
+        for (const auto& o : dump.at("objects")) found |= o["path"] == first;
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(RunTest, ATapThatGoesDownWhileThePlaySceneStartsOpensTheHub) {
     const auto dumped = [&] {
         std::ifstream json(dir_ / "s.json");
@@ -122,8 +139,8 @@ TEST_F(RunTest, SigintAndSigtermEndTheRunAfterAFrameWithItsOutputs) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.headless ? "headless " : "window ") << c.signal);
         fs::remove(dir_ / "s.json");
-        std::vector<std::string> args = {"--seconds", "3600",       "--dump-scene",
-                                         "s.json",    "--data-dir", "data"};
+        std::vector<std::string> args = {"--seconds",  "3600", "--dump-scene", "s.json",
+                                         "--data-dir", "data", "--skip-intro"};
         if (c.headless) args.insert(args.begin(), "--headless");
         const pid_t pid = startBramblecove(args, dir_);
         ASSERT_GT(pid, 0);
@@ -155,7 +172,7 @@ TEST_F(RunTest, TheDocumentedExampleRunsSucceed) {
             // what it has scheduled): their arguments are what is documented.
             if (!has(args, "--headless")) args.insert(args.begin(), "--headless");
             if (!has(args, "--data-dir")) args.insert(args.end(), {"--data-dir", "data"});
-            const Outcome r = run(args, dir_);
+            const Outcome r = runBramblecove(args, dir_);
             EXPECT_EQ(r.exitCode, 0) << r.err;
         }
     }

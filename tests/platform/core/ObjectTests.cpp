@@ -124,6 +124,22 @@ TEST_F(ObjectTest, AsyncLoadReportsProgressThenSwitches) {
     EXPECT_NE(Object::find("next"), nullptr);
 }
 
+TEST_F(ObjectTest, AHeldAsyncLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
+    engine().scenes().registerScene(2, "Next", [](Scene&) { Object::create("next"); });
+    const auto loaded = engine().scenes().loadedCount();
+    auto op = engine().scenes().loadSceneAsync(2);
+    op->allowSceneActivation = false;
+    step(SceneManager::kAsyncLoadFrames * 3);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_EQ(Object::find("next"), nullptr);
+    op->allowSceneActivation = true;
+    step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(Object::find("next"), nullptr);
+    EXPECT_EQ(engine().scenes().loadedCount(), loaded + 1);
+}
+
 #ifndef NDEBUG
 using RefDeathTest = EngineTest;
 

@@ -3,6 +3,7 @@
 #include "platform/render/Gui.h"
 #include "platform/render/ScreenCapture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 // World (0, 0) is screen pixel (32, 24); one unit is 10 pixels; a 10 x 10 sprite covers one unit.
@@ -182,4 +183,60 @@ TEST_F(RenderPixelTest, CopiesOfARendererDrawAndOutliveTheOriginal) {
     shot = frame();
     expectColor(*shot, 22, 24, kBlue);
     expectColor(*shot, 42, 24, kRed);
+}
+
+TEST_F(RenderPixelTest, OpaqueArtIsCopiedWithoutBlendingYetStillFadesAndTurns) {
+    auto t = Texture::create(10, 10, Texture::Format::RGB24);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) t->setPixel(x, y, kWhite);
+    auto* r = addSprite(Sprite::create(t, Vec2(0.5f), 10.f), {0, 0, 0});
+    auto shot = frame();
+    expectColor(*shot, 32, 24, kWhite);
+    SDL_BlendMode mode{};
+    SDL_GetTextureBlendMode(t->gpuTexture(render_->target()), &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_NONE);
+
+    r->setColor(Color(1, 0, 0, 0.5f));
+    shot = frame();
+    expectColor(*shot, 32, 24, Color32(128, 0, 127), 2);
+
+    // A turned copy leaves corners of its bounding box that must stay background.
+    r->setColor(Color::white());
+    r->transform().setEulerAngles({0, 0, 45});
+    shot = frame();
+    expectColor(*shot, 32, 24, kWhite);
+    expectColor(*shot, 28, 20, kBlue);
+}
+
+TEST_F(RenderPixelTest, StaticTextureDropsItsPixelsOnceDrawnAndUnloadedDrawsNothing) {
+    auto sprite = solid(kRed);
+    const auto& t = sprite->texture();
+    t->setStatic(true);
+    addSprite(sprite, {0, 0, 0});
+    EXPECT_TRUE(t->hasPixels());
+    expectColor(*frame(), 32, 24, kRed);
+    EXPECT_FALSE(t->hasPixels());
+    EXPECT_TRUE(t->isLoaded());
+    expectColor(*frame(), 32, 24, kRed);  // drawn from the GPU copy
+
+    t->unload();
+    EXPECT_FALSE(t->isLoaded());
+    EXPECT_EQ(t->size(), Vec2i(10, 10));
+    expectColor(*frame(), 32, 24, kBlue);
+}
+
+TEST_F(RenderPixelTest, StaticOpaqueArtIsScaledOnceToTheSizeItIsShown) {
+    auto t = Texture::create(40, 20, Texture::Format::RGB24);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) t->setPixel(x, y, x < 20 ? kRed : kGreen);
+    t->setStatic(true);
+    addSprite(Sprite::create(t, Vec2(0.5f), 40.f / 3.f), {0, 0, 0});  // shown 30 x 15 pixels
+    auto shot = frame();
+    int w = 0, h = 0;
+    SDL_QueryTexture(t->gpuTexture(render_->target()), nullptr, nullptr, &w, &h);
+    EXPECT_EQ(Vec2i(w, h), Vec2i(30, 15));
+    expectColor(*shot, 20, 24, kRed);
+    expectColor(*shot, 44, 24, kGreen);
+    expectColor(*shot, 15, 24, kBlue);
+    expectColor(*shot, 48, 24, kBlue);
 }

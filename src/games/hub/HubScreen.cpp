@@ -1,0 +1,213 @@
+#include "games/hub/HubScreen.h"
+
+#include "ads/VelmoraAds.h"
+#include "app/Game.h"
+#include "app/GameData.h"
+#include "app/Tools.h"
+#include "audio/MusicManager.h"
+#include "camera/ViewAnchor.h"
+#include "games/hub/GameControllerMain.h"
+#include "input/TouchEvent.h"
+#include "input/TouchGameObject.h"
+#include "kit/Assets.h"
+#include "kit/Gate.h"
+#include "kit/SceneKit.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// Layout. The princess stands on the left; the six icons (2.6 wide) sit in a grid of three by
+// two on the right with a finger's gap between them; the picture hangs at the fifth icon's
+// right. The parents' music switch holds the top right corner, the cross-promotion button the
+// top left (the panel places it), the banner's frame the top right while a mini-game is open.
+const Vec3 kPrincess{-5.6f, -3.5f, 0.f};
+constexpr float kPrincessScale = 1.05f;
+/// Her tappable body in her own units (she is 5.75 tall, feet at her origin).
+const Vec2 kPrincessBox{2.6f, 5.3f};
+const Vec2 kPrincessBoxOffset{0.f, 2.75f};
+constexpr int kPrincessOrder = 5;
+constexpr int kIconColumns = 3;
+const Vec2 kIconGrid{-1.5f, 1.5f};  // the first icon's centre
+const Vec2 kIconSpacing{3.35f, -3.3f};
+const Vec3 kPictureFromIcon{1.95f, 0.6f, 0.f};
+constexpr int kPictureOrder = 1;
+const Vec2 kMusicInset{1.1f, 1.1f};
+/// The banner is two fifths of the screen wide, flush with the top right corner; its frame
+/// (7.4 x 1.24) holds it there.
+const Vec2 kBannerInset{3.7f, 0.62f};
+constexpr int kCornerOrder = 10;
+/// The built-in icon and the frame of the cross-promotion button.
+constexpr int kAdIconOrder = 12;
+constexpr int kAdFrameOrder = 13;
+/// Where each frame's tag sits, from the frame's centre, and its label.
+const Vec3 kTopFrameTag{0, -0.66f, 0}, kBottomFrameTag{0, 0.7f, 0};
+constexpr int kAdLabelSize = 26;
+const Color kAdLabelColour = Color::rgba8(0x3B, 0x2A, 0x4A);
+constexpr std::string_view kIconPrefix = "Icon-";
+
+Object* buildPrincess(Object* screen, GameControllerMain& controller) {
+    Object* princess = Object::create("Princess", screen);
+    princess->transform().setLocalPosition(kPrincess);
+    princess->transform().setLocalScale(Vec3(kPrincessScale, kPrincessScale, 1));
+    auto* skeleton = princess->addComponent<SkeletonAnimation>(
+        kit::file("skeletons/princess/princess"), "idle-smiling", true);
+    skeleton->setSortingOrder(kPrincessOrder);
+    auto* box = princess->addComponent<BoxCollider2D>();
+    box->setSize(kPrincessBox);
+    box->setOffset(kPrincessBoxOffset);
+    Ref<GameControllerMain> ctl(&controller);
+    princess->addComponent<TouchGameObject>()->onTouched.add([ctl] {
+        if (ctl) ctl->princessLaughAnimation();
+    });
+    controller.princess = skeleton;
+    return princess;
+}
+
+void buildIcons(ScreenContext& context, Object* screen, GameControllerMain& controller) {
+    Ref<Game> game(&context.game);
+    const int first = 2;
+    for (int row = first; row < static_cast<int>(context.screens.size()); ++row) {
+        const ScreenEntry& entry = context.screens[std::size_t(row)];
+        const int k = row - first;
+        const Vec3 at{kIconGrid.x + kIconSpacing.x * float(k % kIconColumns),
+                      kIconGrid.y + kIconSpacing.y * float(k / kIconColumns), 0.f};
+        Object* icon = kit::spriteObject(std::string(kIconPrefix) + entry.name, screen, entry.icon,
+                                         at, SortingLayers::UI);
+        kit::button(*icon).onTouchClick.add([game, row] {
+            if (game) game->selectGame(row);
+        });
+        controller.gameIcons.push_back(Ref<Transform>(&icon->transform()));
+    }
+}
+
+void buildPictureSlot(Object* screen, GameControllerMain& controller) {
+    constexpr std::size_t kFifth = 4;
+    Vec3 at = kPictureFromIcon;
+    if (controller.gameIcons.size() > kFifth) at += controller.gameIcons[kFifth]->localPosition();
+    Object* picture = Object::create(kHubPictureSlot, screen);
+    picture->transform().setLocalPosition(at);
+    auto* slot = picture->addComponent<SpriteRenderer>();
+    slot->setSortingLayerName(SortingLayers::UI);
+    slot->setSortingOrder(kPictureOrder);
+    controller.draw = slot;
+}
+
+/// The parents' music switch: the gate first, then music on or off.
+void buildMusicSwitch(Object* screen) {
+    auto on = kit::sprite("art/hub/music-on"), off = kit::sprite("art/hub/music-off");
+    Model::MusicManager* music = Model::MusicManager::instance.get();
+    Object* button = kit::spriteObject("MusicButton", screen, "art/hub/music-on", {0, 0, 0},
+                                       SortingLayers::UI, kCornerOrder);
+    auto* anchor = button->addComponent<ViewAnchor>();
+    anchor->corner = {1.f, 1.f};
+    anchor->inset = kMusicInset;
+    Ref<SpriteRenderer> renderer(button->getComponent<SpriteRenderer>());
+    renderer->setSprite(!music || music->isEnabled() ? on : off);
+    kit::button(*button).onTouchClick.add([renderer, on, off] {
+        kit::behindTheGate([renderer, on, off] {
+            Model::MusicManager* music = Model::MusicManager::instance.get();
+            if (!music) return;
+            music->enabled(!music->isEnabled());
+            if (renderer) renderer->setSprite(music->isEnabled() ? on : off);
+        });
+    });
+}
+
+/// The frame that goes with the ad banner; the hub shows it whenever it is left.
+Object* buildBannerFrame() {
+    Object* frame = Object::create("BannerFrame");
+    kit::spriteObject("Frame", frame, "art/ui/banner-frame", {0, 0, 0}, SortingLayers::UI,
+                      kCornerOrder);
+    auto* anchor = frame->addComponent<ViewAnchor>();
+    anchor->corner = {1.f, 1.f};
+    anchor->inset = kBannerInset;
+    frame->setActive(false);
+    return frame;
+}
+
+/// The cross-promotion panel (a root object, so its loading and rotation run wherever the
+/// child is) and its button, which lives on the hub and opens the store only behind the gate.
+void buildCrossPromotion(Object* screen) {
+    Object* button = kit::spriteObject("MoreAppsButton", screen, "art/ads/plate", {0, 0, 0},
+                                       SortingLayers::UI, kCornerOrder);
+    kit::button(*button).onTouchClick.add([] {
+        VelmoraAds* ads = VelmoraAds::instance.get();
+        if (!ads) return;
+        // The icon may change while the adult types: the store opens the app that was tapped.
+        const int tapped = ads->appIndex;
+        kit::behindTheGate([tapped] {
+            if (VelmoraAds* ads = VelmoraAds::instance.get()) {
+                ads->appIndex = tapped;
+                ads->openMoreApps();
+            }
+        });
+    });
+    Object* icon = Object::create("AppIcon", button);
+    auto* image = icon->addComponent<SpriteRenderer>();
+    image->setSortingLayerName(SortingLayers::UI);
+    image->setSortingOrder(kAdIconOrder);
+    const Vec3 aboveTheTag{0, 0.18f, 0}, belowTheTag{0, -0.18f, 0};
+    Object* top = kit::spriteObject("TopFrame", button, "art/ads/frame-top", belowTheTag,
+                                    SortingLayers::UI, kAdFrameOrder);
+    Object* bottom = kit::spriteObject("BottomFrame", button, "art/ads/frame-bottom", aboveTheTag,
+                                       SortingLayers::UI, kAdFrameOrder);
+
+    for (auto [frame, tag] : {std::pair{top, kTopFrameTag}, std::pair{bottom, kBottomFrameTag}}) {
+        TextMesh* label = kit::textObject("AdLabel", frame, tag);
+        label->setFontSize(kAdLabelSize);
+        label->setColor(kAdLabelColour);
+        label->setSortingOrder(kAdFrameOrder + 1);
+        label->setText("AD");
+    }
+
+    Object* panelObject = Object::create("[VelmoraAds]");
+    panelObject->setActive(false);
+    auto* panel = panelObject->addComponent<VelmoraAds>();
+    panel->config = {GameData::PACKAGE_ID, GameData::VELMORAADS_SOURCE,
+                     GameData::VELMORA_PANEL_POSITION, &Helpers::Tools::internetNetworkAvailable,
+                     &Helpers::Tools::checkPackageAppIsPresent};
+    panel->buttonMoreApps = Ref<Object>(button);
+    panel->imageAppPanel = image;
+    panel->spriteRenderTopFrame = top->getComponent<SpriteRenderer>();
+    panel->spriteRenderBottomFrame = bottom->getComponent<SpriteRenderer>();
+    for (std::size_t k = 0; k < VelmoraAds::DEFAULT_PACKAGE_APPS.size(); ++k)
+        panel->spritesAppIcons.push_back(kit::sprite("art/ads/app-" + std::to_string(k)));
+    panelObject->setActive(true);
+}
+
+}  // namespace
+
+Object* buildHubScreen(ScreenContext& context) {
+    Object* screen = Object::create("Hub", &context.host);
+    auto* controller = screen->addComponent<GameControllerMain>();
+    kit::background(screen, "art/hub/background");
+    controller->Audio = kit::audioSource(*screen, "audio/hub/baby-1");
+    for (int k = 1; k <= 5; ++k)
+        controller->babySounds.push_back(kit::clip("audio/hub/baby-" + std::to_string(k)));
+    buildPrincess(screen, *controller);
+    buildIcons(context, screen, *controller);
+    buildPictureSlot(screen, *controller);
+    buildMusicSwitch(screen);
+    buildCrossPromotion(screen);
+    controller->banner = Ref<Object>(buildBannerFrame());
+    screen->setActive(false);
+    return screen;
+}
+
+std::vector<Object*> hubIcons(const Object& hub) {
+    std::vector<Object*> icons;
+    for (std::size_t k = 0; k < hub.childCount(); ++k) {
+        Object* child = hub.child(k);
+        if (child->name().starts_with(kIconPrefix)) icons.push_back(child);
+    }
+    return icons;
+}

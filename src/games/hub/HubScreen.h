@@ -1,0 +1,16 @@
+#pragma once
+#include "kit/ScreenContext.h"
+
+#include <vector>
+
+/// Screen 1, the treehouse hub: the princess, the mini-games' icons (one per row of the screen
+/// table from 2 on), the picture slot, the parents' music switch behind the gate and the
+/// cross-promotion button; and, outside the hub, the banner's frame and the cross-promotion
+/// panel that runs the button.
+Object* buildHubScreen(ScreenContext& context);
+
+/// The hub's child that shows the last picture saved in the drawing game: a sprite renderer,
+/// empty until then, beside the fifth icon. The drawing game fills it.
+inline constexpr const char* kHubPictureSlot = "DrawingPicture";
+/// The hub's mini-game icons in the order it shows them (objects named "Icon-<screen>").
+std::vector<Object*> hubIcons(const Object& hub);

@@ -1,0 +1,109 @@
+#pragma once
+// The art of the play scene's screens, held while a screen shows. While a screen is built its
+// kit::sprite calls are recorded as that screen's manifest and get textures without pixels (the
+// size comes from the file's header, so layouts and fitted colliders are right from the start);
+// acquire() decodes them (on worker threads) and fills them before the screen shows, release()
+// unloads what no other screen holds once the budget of cached art is spent. Art asked for
+// outside a recording loads at once and stays. The art comes in the density (pixels per world
+// unit) the build rasterised nearest above the window's. Main thread only.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class Texture;
+
+namespace kit {
+
+class AssetCache {
+public:
+    /// The densities the build rasterises "art/" at ("art-<density>/"), lowest first: multiples
+    /// of 5, so the 1920 x 1080 backgrounds come out whole pixels wide and high, opaque to the
+    /// edge.
+    static constexpr std::array<int, 3> kDensities{75, 110, 145};
+    /// The shipped "art/" folder's density: what direct loads and the plain mode use.
+    static constexpr int kPlainDensity = 100;
+
+    static AssetCache& get();
+
+    /// The lowest density whose pixels per world unit are at least the window's, else the
+    /// highest.
+    static int pickDensity(int windowWidth, float unitsAcross);
+
+    struct Art {
+        std::shared_ptr<Texture> texture;
+        float pixelsPerUnit;
+    };
+    /// The art of a resource path ("art/hub/background"); nullopt when there is no such file
+    /// (logged once per path).
+    std::optional<Art> art(const std::string& path);
+
+    /// While it lives, art() records into that screen's manifest (replacing an earlier one).
+    class Recording {
+    public:
+        ~Recording();
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+
+    private:
+        friend class AssetCache;
+        explicit Recording(AssetCache& cache) : cache_(cache) {}
+        AssetCache& cache_;
+    };
+    [[nodiscard]] Recording record(int screen);
+
+    /// The paths a screen's builder asked for, in order.
+    std::vector<std::string> manifest(int screen) const;
+    /// Starts decoding a screen's art on a worker thread; acquire() takes the result.
+    void prefetch(int screen);
+    /// Holds a screen's art and has all of it loaded when it returns.
+    void acquire(int screen);
+    void release(int screen);
+
+    bool isLoaded(const std::string& path) const;
+    /// Decoded bytes of the art loaded now.
+    std::size_t loadedBytes() const;
+
+    /// Pixels per world unit of "art/" textures made from now on.
+    void setDensity(int pixelsPerUnit) { density_ = pixelsPerUnit; }
+    int density() const { return density_; }
+    /// Bytes of art no screen holds that may stay loaded.
+    void setBudget(std::size_t bytes);
+    /// Everything at once from "art/", blended, pixels kept: how the game loaded before.
+    void setPlain(bool plain) { plain_ = plain; }
+    /// Forgets every entry, manifest and hold (a new play scene, a test).
+    void reset();
+
+private:
+    struct Batch;
+    struct Entry {
+        std::shared_ptr<Texture> texture;
+        std::string file;
+        float pixelsPerUnit = 0;
+        int holds = 0;
+        bool pinned = false;  // asked for outside a recording
+        std::uint64_t releasedAt = 0;
+        std::shared_ptr<Batch> pending;
+        std::size_t slot = 0;
+    };
+    std::optional<Entry> make(const std::string& path) const;
+    void decode(const std::vector<Entry*>& entries);
+    void take(Entry& entry);
+    void trim();
+
+    std::map<std::string, Entry> entries_;
+    std::map<int, std::vector<std::string>> manifests_;
+    std::set<std::string> missing_;
+    int recording_ = -1;
+    int density_ = kPlainDensity;
+    std::size_t budget_ = 0;
+    std::uint64_t clock_ = 0;
+    bool plain_ = false;
+};
+
+}  // namespace kit

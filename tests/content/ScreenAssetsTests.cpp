@@ -1,0 +1,79 @@
+// The play scene's screens and their art: each screen's own art loads as it is selected, before
+// its first frame, and goes when it is left, read from the art cache.
+#include "support/GameTest.h"
+
+#include "app/Game.h"
+#include "content/PlayScene.h"
+#include "kit/AssetCache.h"
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ScreenAssetsTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        loadPlayScene();
+        game = Object::find("Game")->getComponent<Game>();
+        ASSERT_NE(game, nullptr);
+    }
+    void show(int screen) {
+        game->selectGame(screen);
+        RenderSystem::find()->requestCapture(Rect(0, 0, 1, 1));
+        step();
+    }
+    /// What screen `s` asked for and neither the opening nor the hub did.
+    std::vector<std::string> ownArt(int s) const {
+        std::vector<std::string> own;
+        for (const std::string& path : cache.manifest(s)) {
+            const auto in = [&](int other) {
+                const auto m = cache.manifest(other);
+                return std::find(m.begin(), m.end(), path) != m.end();
+            };
+            if (!in(0) && !in(1)) own.push_back(path);
+        }
+        return own;
+    }
+    int loadedCount(const std::vector<std::string>& paths) const {
+        return int(std::count_if(paths.begin(), paths.end(),
+                                 [&](const std::string& p) { return cache.isLoaded(p); }));
+    }
+
+    kit::AssetCache& cache = kit::AssetCache::get();
+    Game* game = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ScreenAssetsTest, OnlyTheOpeningAndTheHubAreLoadedAtStart) {
+    EXPECT_EQ(loadedCount(cache.manifest(0)), int(cache.manifest(0).size()));
+    EXPECT_FALSE(cache.manifest(1).empty());
+    int withArtOfTheirOwn = 0;
+    for (int s = 2; s < int(kScreens.size()); ++s) {
+        EXPECT_EQ(loadedCount(ownArt(s)), 0) << s;
+        withArtOfTheirOwn += !ownArt(s).empty();
+    }
+    EXPECT_GE(withArtOfTheirOwn, 2);  // the insects and the instruments at least
+}
+
+TEST_F(ScreenAssetsTest, AScreensArtIsLoadedWhenSelectedAndReleasedWhenLeft) {
+    for (const std::size_t budget : {std::size_t(0), std::numeric_limits<std::size_t>::max()}) {
+        cache.setBudget(budget);
+        show(1);
+        for (int s = 2; s < int(kScreens.size()); ++s) {
+            const auto own = ownArt(s);
+            game->selectGame(s);  // loaded before the screen's first frame
+            EXPECT_EQ(loadedCount(cache.manifest(s)), int(cache.manifest(s).size())) << s;
+            RenderSystem::find()->requestCapture(Rect(0, 0, 1, 1));
+            step();
+            show(1);
+            EXPECT_EQ(loadedCount(own), budget == 0 ? 0 : int(own.size())) << s;
+        }
+        EXPECT_EQ(loadedCount(cache.manifest(1)), int(cache.manifest(1).size()));
+    }
+}

@@ -1,0 +1,159 @@
+// The art cache as screens use it: recorded while built, loaded when acquired, dropped when
+// released, in the density of the window.
+#include "support/GameTest.h"
+
+#include "kit/AssetCache.h"
+#include "kit/Assets.h"
+#include "kit/SceneKit.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kScreen = 9;
+const std::string kButton = "art/ui/exit-button";
+const std::string kBackground = "art/hub/background";
+const std::string kMissing = "art/ui/no-such-art";
+
+class AssetCacheTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Object* camera = Object::create("Main Camera");
+        camera->setTag("MainCamera");
+        camera->transform().setPosition({0, 0, -10});
+        camera->addComponent<Camera>()->setOrthographicSize(5.f);
+        cache.reset();
+        cache.setDensity(kit::AssetCache::pickDensity(1280, 18.f));
+        cache.setBudget(0);
+        Log::setSink([this](LogLevel, const std::string& line) { log.push_back(line); });
+        auto recording = cache.record(kScreen);
+        screen = Object::create("Screen");
+        button = kit::spriteObject("Button", screen, kButton, {0, 0, 0});
+        kit::fitBoxCollider(*button);
+        kit::spriteObject("Background", screen, kBackground, {0, 0, 0});
+        kit::spriteObject("Missing", screen, kMissing, {0, 0, 0});
+        kit::spriteObject("MissingAgain", screen, kMissing, {0, 0, 0});
+    }
+    void TearDown() override {
+        Log::setSink({});
+        cache.reset();
+        GameTest::TearDown();
+    }
+    void drawFrame() {
+        RenderSystem::find()->requestCapture(Rect(0, 0, 1, 1));
+        step();
+    }
+    static std::shared_ptr<Texture> textureOf(Object& o) {
+        return o.getComponent<SpriteRenderer>()->sprite()->texture();
+    }
+    /// The art as the build rasterised it at 100 pixels per unit.
+    static std::shared_ptr<Texture> plain(const std::string& path) {
+        return Texture::load(kit::file(path));
+    }
+
+    kit::AssetCache& cache = kit::AssetCache::get();
+    std::vector<std::string> log;
+    Object* screen = nullptr;
+    Object* button = nullptr;
+};
+
+}  // namespace
+
+TEST(AssetCacheDensity, IsTheLowestAtOrAboveTheWindowsPixelsPerUnit) {
+    const auto& d = kit::AssetCache::kDensities;
+    const struct {
+        int windowWidth;
+        int density;
+    } cases[] = {{640, d.front()}, {1280, d[0]}, {1920, d[1]}, {2560, d[2]}, {3840, d.back()}};
+    for (const auto& c : cases) {
+        const int got = kit::AssetCache::pickDensity(c.windowWidth, 18.f);
+        EXPECT_EQ(got, c.density) << c.windowWidth;
+        if (got != d.back()) {
+            EXPECT_GE(float(got), c.windowWidth / 18.f) << c.windowWidth;
+        }
+    }
+}
+
+TEST_F(AssetCacheTest, RecordsTheScreensArtWithoutLoadingItAndLogsAMissingPathOnce) {
+    EXPECT_EQ(cache.manifest(kScreen), (std::vector<std::string>{kButton, kBackground}));
+    EXPECT_FALSE(cache.isLoaded(kButton));
+    EXPECT_FALSE(cache.isLoaded(kBackground));
+    int missingLines = 0;
+    for (const auto& line : log) missingLines += line.find(kMissing) != std::string::npos;
+    EXPECT_EQ(missingLines, 1);
+
+    cache.acquire(kScreen);
+    EXPECT_TRUE(cache.isLoaded(kButton));
+    EXPECT_TRUE(cache.isLoaded(kBackground));
+    drawFrame();  // the screen with its missing sprite still draws
+    cache.release(kScreen);
+    EXPECT_FALSE(cache.isLoaded(kButton));
+    EXPECT_FALSE(cache.isLoaded(kBackground));
+    EXPECT_EQ(cache.loadedBytes(), 0u);
+}
+
+TEST_F(AssetCacheTest, ArtNoScreenHoldsStaysWhileTheBudgetAllows) {
+    cache.acquire(kScreen);
+    const std::size_t held = cache.loadedBytes();
+    cache.setBudget(held);
+    cache.release(kScreen);
+    EXPECT_TRUE(cache.isLoaded(kButton));
+    EXPECT_TRUE(cache.isLoaded(kBackground));
+    cache.setBudget(held - 1);  // the older entry goes first; one is enough here
+    EXPECT_LT(cache.loadedBytes(), held);
+    cache.setBudget(0);
+    EXPECT_EQ(cache.loadedBytes(), 0u);
+}
+
+TEST_F(AssetCacheTest, DrawnArtDropsItsPixelsAndTheFittedColliderKeepsTheArtsSize) {
+    cache.acquire(kScreen);
+    const auto texture = textureOf(*button);
+    EXPECT_TRUE(texture->hasPixels());
+    drawFrame();
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_TRUE(texture->isLoaded());
+
+    const auto artwork = plain(kButton);
+    ASSERT_NE(artwork, nullptr);
+    const Vec2 worldSize = Vec2(artwork->size()) / 100.f;
+    const auto* box = button->getComponent<BoxCollider2D>();
+    EXPECT_NEAR(box->size().x, worldSize.x, 1e-3f);
+    EXPECT_NEAR(box->size().y, worldSize.y, 1e-3f);
+}
+
+TEST_F(AssetCacheTest, OpaqueArtIsDrawnWithoutBlending) {
+    cache.acquire(kScreen);
+    drawFrame();
+    auto& target = RenderSystem::find()->target();
+    SDL_BlendMode background{}, button{};
+    SDL_GetTextureBlendMode(textureOf(*screen->findChild("Background"))->gpuTexture(target),
+                            &background);
+    SDL_GetTextureBlendMode(textureOf(*this->button)->gpuTexture(target), &button);
+    EXPECT_EQ(background, SDL_BLENDMODE_NONE);
+    EXPECT_EQ(button, SDL_BLENDMODE_BLEND);
+}
+
+TEST_F(AssetCacheTest, EachDensityKeepsTheArtsWorldSize) {
+    const auto artwork = plain(kBackground);
+    ASSERT_NE(artwork, nullptr);
+    for (int density : kit::AssetCache::kDensities) {
+        cache.reset();
+        cache.setDensity(density);
+        auto sprite = kit::sprite(kBackground);
+        ASSERT_NE(sprite, nullptr) << density;
+        EXPECT_NEAR(sprite->size().x, artwork->width() / 100.f, 1e-3f) << density;
+        EXPECT_NEAR(sprite->size().y, artwork->height() / 100.f, 1e-3f) << density;
+        EXPECT_NEAR(sprite->texture()->width() / sprite->size().x, float(density), 1.f) << density;
+    }
+}
