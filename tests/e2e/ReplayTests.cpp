@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const fs::path kCases = BC_E2E_CASES_DIR;
+const fs::path kRemoteConfig = kCases / "../../tools/publisher-server/sample/remote-config.json";
 // Runs of one case started at once; the rest wait for a free slot.
 constexpr std::size_t kParallelRuns = 4;
 
@@ -143,9 +144,14 @@ struct CheckRun {
         std::vector<std::string> argv = commonArgs();
         for (const json& a : args) argv.push_back(a.get<std::string>());
         const fs::path dump = *dir / "scene.json";
-        argv.insert(argv.end(), {"--data-dir", (*dir / "data").string(), "--input",
-                                 (kCases / (name + ".replay")).string(), "--seconds",
-                                 json(check["at"]).dump(), "--dump-scene", dump.string()});
+        // No publisher server runs here: the remote configuration comes from the sample file.
+        const fs::path settings = dir->write(
+            "settings.json",
+            json{{"remote_config", {{"source", "file://" + kRemoteConfig.string()}}}}.dump());
+        argv.insert(argv.end(),
+                    {"--data-dir", (*dir / "data").string(), "--settings", settings.string(),
+                     "--input", (kCases / (name + ".replay")).string(), "--seconds",
+                     json(check["at"]).dump(), "--dump-scene", dump.string()});
         pid = startBramblecove(argv, dir->path());
     }
 
