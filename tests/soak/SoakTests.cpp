@@ -5,6 +5,7 @@
 // soak runs an hour.
 #include "app/Game.h"
 #include "app/MainModel.h"
+#include "games/hamster/ItemsGenerator.h"
 #include "games/hub/HubScreen.h"
 #include "gate/ParentalControl.h"
 #include "input/PressFeedback.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
@@ -278,6 +280,26 @@ protected:
         if (MainModel::instance->parentalControl->isOpen()) lastGateFrame = frames;
         if (screen == kHub && screenFrames == 10 && frames - lastGateFrame > kGateSettleFrames)
             hubCounts.push_back(count());
+        if (screen == kHub && screenFrames == 10) checkLeftScreensAreStill();
+    }
+
+    /// A screen that was left must not keep a celebration (or any one-shot effect) or fireworks:
+    /// frozen while it is away, they would go on when it opens again. Looping effects that a
+    /// screen shows and hides itself are left out.
+    void checkLeftScreensAreStill() {
+        engine().visitObjects([&](Object& o) {
+            if (o.activeInHierarchy() || o.isDestroying()) return true;
+            std::string what;
+            auto* p = o.getComponent<ParticleSystem>();
+            if (p && !p->settings().looping && p->isAlive()) {
+                what = "a one-shot effect still alive";
+            } else if (o.getComponent<ItemsGenerator>() && o.childCount() > 0) {
+                what = "fireworks still in flight";
+            }
+            if (!what.empty() && leftRunning.insert(o.path()).second && leftRunning.size() <= 5)
+                ADD_FAILURE() << o.path() << ": " << what << " on the hub, frame " << frames;
+            return true;
+        });
     }
 
     /// A touchable that grows with its taps shows here: against its scale the first time it was
@@ -342,6 +364,7 @@ protected:
     std::unordered_map<std::uint64_t, Size> sizes;
     std::string largestGrower;
     std::set<std::uint64_t> grown;
+    std::set<std::string> leftRunning;  // paths already reported
     float largestGrowth = 1;
     int downs = 0, cancels = 0;
     std::vector<Counts> hubCounts;
