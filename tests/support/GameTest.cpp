@@ -24,6 +24,7 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <stdexcept>
 
 namespace {
 void resetGameStatics() {
@@ -97,6 +98,16 @@ void GameTest::loadPlayScene(const PlaySceneOptions& options) {
 }
 
 void GameTest::loadPlayScene() { loadPlayScene(PlaySceneOptions{}); }
+
+Game& GameTest::openHub() {
+    loadPlayScene();
+    Object* host = Object::find("Game");
+    Game* game = host ? host->getComponent<Game>() : nullptr;
+    if (!game) throw std::runtime_error("the play scene has no host");
+    game->selectGame(1);
+    step();
+    return *game;
+}
 
 Camera& GameTest::camera() {
     if (Camera* main = Camera::main()) return *main;

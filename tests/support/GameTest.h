@@ -17,6 +17,8 @@ class Camera;
 class Scene;
 struct PlaySceneOptions;
 
+class Game;
+
 class GameTest : public EngineTest {
 protected:
     void SetUp() override;
@@ -29,6 +31,8 @@ protected:
     /// Builds the play scene (as the executable does) and runs its first frame.
     void loadPlayScene(const PlaySceneOptions& options);
     void loadPlayScene();
+    /// Builds the play scene and opens the hub, where a child arrives; the host.
+    Game& openHub();
 
     // Touches at world points; `finger` is the device's id (the engine numbers fingers itself).
     void touchDown(Vec2 world, int finger = 0);

@@ -23,10 +23,7 @@ class DrawingTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        loadPlayScene();
-        game = Object::find("Game")->getComponent<Game>();
-        game->selectGame(1);
-        step();
+        game = &openHub();
         controller = game->gameControllers[kScreen].as<Controller>().get();
         ASSERT_NE(controller, nullptr);
         open();

@@ -28,10 +28,7 @@ class InsectsTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        loadPlayScene();
-        game = Object::find("Game")->getComponent<Game>();
-        game->selectGame(1);
-        step();
+        game = &openHub();
         controller = game->gameControllers[kScreen].as<GameControllerInsects>().get();
         ASSERT_NE(controller, nullptr);
         // Where the scene put the bottles: bottle 0 at home, bottle 1 waiting.

@@ -17,10 +17,7 @@ class TelescopeTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        loadPlayScene();
-        game = Object::find("Game")->getComponent<Game>();
-        game->selectGame(1);
-        step();
+        game = &openHub();
         fitter = camera().getComponent<ScaleWidthCamera>();
         ASSERT_NE(fitter, nullptr);
         homeWidth = fitter->targetWidth;

@@ -26,10 +26,7 @@ class ToolboxTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        loadPlayScene();
-        game = Object::find("Game")->getComponent<Game>();
-        game->selectGame(1);
-        step();
+        game = &openHub();
         controller = game->gameControllers[kScreen].as<GameControllerToolBox>().get();
         ASSERT_NE(controller, nullptr);
         open();
