@@ -135,10 +135,10 @@ public:
 
     bool isLoaded() const override { return clip->isLoaded(); }
     std::size_t bytes() const override { return clip->bytes(); }
+    // Decoded on the main thread as it is filled: the screens' clips are short, and samples
+    // decoded on a worker stayed in that thread's heap, raising the peak RSS.
     Job load() const override {
-        auto samples = std::make_shared<AudioClip::Samples>();
-        return {[file = file_, samples] { *samples = AudioClip::decode(file); },
-                [clip = clip, samples] { clip->fill(std::move(*samples)); }};
+        return {[] {}, [clip = clip, file = file_] { clip->fill(AudioClip::decode(file)); }};
     }
     // A clip still playing keeps its samples; a later trim lets them go.
     bool unload() override { return clip->unload(); }
@@ -230,9 +230,12 @@ T* AssetCache::entry(const std::string& path, const char* what, Make make) {
         if (std::find(m.begin(), m.end(), path) == m.end()) m.push_back(path);
     } else {
         e.pinned = true;
-        if (!item->isLoaded()) {
-            if (!e.pending) decode({&e});
+        if (e.pending) {
             take(e);
+        } else if (!item->isLoaded()) {
+            const Job job = item->load();  // one file: no thread is worth starting
+            job.work();
+            job.finish();
         }
     }
     return item;
@@ -248,7 +251,8 @@ std::shared_ptr<AudioClip> AssetCache::clip(const std::string& path) {
     auto* item = entry<ClipItem>(path, "sound", [&]() -> std::unique_ptr<Item> {
         auto file = resolve(path, Resources::Kind::Audio);
         if (!file) return nullptr;
-        auto clip = plain_ ? AudioClip::load(*file) : AudioClip::unloaded(*file);
+        // Outside a recording it is kept, so it may as well be decoded as it opens.
+        auto clip = plain_ || recording_ < 0 ? AudioClip::load(*file) : AudioClip::unloaded(*file);
         if (!clip) return nullptr;
         return std::make_unique<ClipItem>(std::move(clip), *file);
     });

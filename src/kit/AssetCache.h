@@ -3,8 +3,8 @@
 // built its kit::sprite and kit::clip calls are recorded as that screen's manifest and get
 // textures without pixels and clips without samples (sizes and lengths come from the files'
 // headers, so layouts, fitted colliders and timings are right from the start); acquire() decodes
-// them (on worker threads) and fills them before the screen shows, release() unloads what no
-// other screen holds once the budget of cached bytes is spent. What is asked for outside a
+// them (the art on worker threads) and fills them before the screen shows, release() unloads what
+// no other screen holds once the budget of cached bytes is spent. What is asked for outside a
 // recording loads at once and stays. The art comes in the density (pixels per world unit) the
 // build rasterised nearest above the window's. Main thread only.
 #include <array>
