@@ -1,5 +1,6 @@
 #include "kit/AssetCache.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/render/PngImage.h"
 #include "platform/render/Texture.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <thread>
@@ -19,8 +21,8 @@ namespace kit {
 
 namespace {
 
-std::optional<std::string> resolve(const std::string& path) {
-    auto file = Platform::current().resources().resolve(path, Resources::Kind::Image);
+std::optional<std::string> resolve(const std::string& path, Resources::Kind kind) {
+    auto file = Platform::current().resources().resolve(path, kind);
     if (!file) return std::nullopt;
     return file->string();
 }
@@ -42,30 +44,109 @@ bool allOpaque(const PngImage& image) {
 
 }  // namespace
 
-// Files decoded on worker threads; the main thread reads a slot only after `done` is ready.
+// Decoding one file: `work` on a worker thread, then `finish` on the main thread to fill the
+// asset. They share only what `work` produces, so an asset may go before its batch ends.
+struct Job {
+    std::function<void()> work;
+    std::function<void()> finish;
+};
+
+// Jobs run on worker threads; the main thread finishes a slot only after `done` is ready.
 struct AssetCache::Batch {
-    std::vector<std::string> files;
-    std::vector<PngImage> images;
-    std::vector<char> opaque;
+    std::vector<Job> jobs;
     std::future<void> done;  // last, so that destroying a batch waits for its workers first
 
     void run() {
         std::atomic<std::size_t> next{0};
         auto work = [&] {
-            for (std::size_t i; (i = next++) < files.size();) {
-                std::ifstream in(files[i], std::ios::binary);
-                const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-                images[i] = PngImage::decode(bytes);
-                opaque[i] = images[i].ok() && allOpaque(images[i]);
-            }
+            for (std::size_t i; (i = next++) < jobs.size();) jobs[i].work();
         };
         const std::size_t threads =
             std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
         std::vector<std::jthread> workers;
-        for (std::size_t t = 1; t < std::min(threads, files.size()); ++t)
-            workers.emplace_back(work);
+        for (std::size_t t = 1; t < std::min(threads, jobs.size()); ++t) workers.emplace_back(work);
         work();
     }
+};
+
+// One cached file, art or sound: its handle exists from the start, its decoded data comes and
+// goes.
+class AssetCache::Item {
+public:
+    virtual ~Item() = default;
+    virtual bool isLoaded() const = 0;
+    virtual std::size_t bytes() const = 0;
+    virtual Job load() const = 0;
+    /// False when the data cannot go yet.
+    virtual bool unload() = 0;
+};
+
+class AssetCache::ArtItem final : public Item {
+public:
+    ArtItem(std::shared_ptr<Texture> texture, std::string file, float pixelsPerUnit, bool plain)
+        : texture(std::move(texture)),
+          pixelsPerUnit(pixelsPerUnit),
+          file_(std::move(file)),
+          plain_(plain) {}
+
+    bool isLoaded() const override { return texture->isLoaded(); }
+    std::size_t bytes() const override {
+        return std::size_t(texture->width()) * texture->height() * 4;
+    }
+    Job load() const override {
+        struct Decoded {
+            PngImage image;
+            bool opaque = false;
+        };
+        auto decoded = std::make_shared<Decoded>();
+        return {[file = file_, decoded] {
+                    std::ifstream in(file, std::ios::binary);
+                    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+                    decoded->image = PngImage::decode(bytes);
+                    decoded->opaque = decoded->image.ok() && allOpaque(decoded->image);
+                },
+                [texture = texture, file = file_, decoded, plain = plain_] {
+                    PngImage& image = decoded->image;
+                    if (!image.ok()) {
+                        Log::error("cannot decode image '{}': {}", file, image.error);
+                        return;
+                    }
+                    texture->fill(image.width, image.height, std::move(image.rgba),
+                                  decoded->opaque && !plain);
+                }};
+    }
+    bool unload() override {
+        texture->unload();
+        return true;
+    }
+
+    const std::shared_ptr<Texture> texture;
+    const float pixelsPerUnit;
+
+private:
+    std::string file_;
+    bool plain_;
+};
+
+class AssetCache::ClipItem final : public Item {
+public:
+    ClipItem(std::shared_ptr<AudioClip> clip, std::string file)
+        : clip(std::move(clip)), file_(std::move(file)) {}
+
+    bool isLoaded() const override { return clip->isLoaded(); }
+    std::size_t bytes() const override { return clip->bytes(); }
+    // Decoded on the main thread as it is filled: the screens' clips are short, and samples
+    // decoded on a worker stayed in that thread's heap, raising the peak RSS.
+    Job load() const override {
+        return {[] {}, [clip = clip, file = file_] { clip->fill(AudioClip::decode(file)); }};
+    }
+    // A clip still playing keeps its samples; a later trim lets them go.
+    bool unload() override { return clip->unload(); }
+
+    const std::shared_ptr<AudioClip> clip;
+
+private:
+    std::string file_;
 };
 
 AssetCache& AssetCache::get() {
@@ -80,66 +161,102 @@ int AssetCache::pickDensity(int windowWidth, float unitsAcross) {
     return kDensities.back();
 }
 
-AssetCache::Recording::~Recording() { cache_.recording_ = -1; }
+AssetCache::Recording::Recording(AssetCache& cache, int screen)
+    : cache_(cache), previous_(cache.recording_) {
+    cache_.recording_ = screen;
+}
+
+AssetCache::Recording::~Recording() { cache_.recording_ = previous_; }
 
 AssetCache::Recording AssetCache::record(int screen) {
     manifests_[screen].clear();
-    recording_ = screen;
-    return Recording(*this);
+    return Recording(*this, screen);
 }
 
-std::optional<AssetCache::Entry> AssetCache::make(const std::string& path) const {
-    const auto plainFile = resolve(path);
+AssetCache::Recording AssetCache::unrecorded() { return Recording(*this, -1); }
+
+std::unique_ptr<AssetCache::Item> AssetCache::makeArt(const std::string& path) const {
+    const auto plainFile = resolve(path, Resources::Kind::Image);
     std::optional<std::string> file = plainFile;
     int density = kPlainDensity;
     if (!plain_ && density_ != kPlainDensity && path.starts_with("art/")) {
-        if (auto dense = resolve("art-" + std::to_string(density_) + path.substr(3))) {
+        if (auto dense = resolve("art-" + std::to_string(density_) + path.substr(3),
+                                 Resources::Kind::Image)) {
             file = dense;
             density = density_;
         }
     }
-    if (!file) return std::nullopt;
-    Entry e;
-    e.file = *file;
+    if (!file) return nullptr;
     int width = 0, height = 0;
-    if (!readSize(e.file, width, height)) {
-        Log::error("cannot read the size of image '{}'", e.file);
-        return std::nullopt;
+    if (!readSize(*file, width, height)) {
+        Log::error("cannot read the size of image '{}'", *file);
+        return nullptr;
     }
-    e.pixelsPerUnit = float(density);
+    float pixelsPerUnit = float(density);
     // The world size follows the plain art whatever the density, so layouts do not shift.
     if (int plainWidth = 0, plainHeight = 0;
         density != kPlainDensity && readSize(*plainFile, plainWidth, plainHeight))
-        e.pixelsPerUnit = float(kPlainDensity) * float(width) / float(plainWidth);
-    e.texture = Texture::unloaded(width, height);
-    e.texture->setStatic(!plain_);
-    return e;
+        pixelsPerUnit = float(kPlainDensity) * float(width) / float(plainWidth);
+    auto texture = Texture::unloaded(width, height);
+    texture->setStatic(!plain_);
+    return std::make_unique<ArtItem>(std::move(texture), *file, pixelsPerUnit, plain_);
 }
 
-std::optional<AssetCache::Art> AssetCache::art(const std::string& path) {
-    if (missing_.contains(path)) return std::nullopt;
+template <class T, class Make>
+T* AssetCache::entry(const std::string& path, const char* what, Make make) {
+    if (missing_.contains(path)) return nullptr;
     auto it = entries_.find(path);
     if (it == entries_.end()) {
-        auto made = make(path);
-        if (!made) {
-            Log::error("missing sprite '{}'", path);
+        std::unique_ptr<Item> item = make();
+        if (!item) {
+            Log::error("missing {} '{}'", what, path);
             missing_.insert(path);
-            return std::nullopt;
+            return nullptr;
         }
-        it = entries_.emplace(path, std::move(*made)).first;
+        Entry made;
+        made.item = std::move(item);
+        made.pinned = made.item->isLoaded();  // a streamed clip: nothing to load or let go
+        it = entries_.emplace(path, std::move(made)).first;
     }
     Entry& e = it->second;
-    if (recording_ >= 0 && !plain_) {
+    auto* item = dynamic_cast<T*>(e.item.get());
+    if (!item) {
+        Log::error("'{}' is asked for as a {} but is not one", path, what);
+        return nullptr;
+    }
+    // What stays loaded anyway is no screen's to load.
+    if (recording_ >= 0 && !plain_ && !e.pinned) {
         auto& m = manifests_[recording_];
         if (std::find(m.begin(), m.end(), path) == m.end()) m.push_back(path);
     } else {
         e.pinned = true;
-        if (!e.texture->isLoaded()) {
-            if (!e.pending) decode({&e});
+        if (e.pending) {
             take(e);
+        } else if (!item->isLoaded()) {
+            const Job job = item->load();  // one file: no thread is worth starting
+            job.work();
+            job.finish();
         }
     }
-    return Art{e.texture, e.pixelsPerUnit};
+    return item;
+}
+
+std::optional<AssetCache::Art> AssetCache::art(const std::string& path) {
+    auto* item = entry<ArtItem>(path, "sprite", [&] { return makeArt(path); });
+    if (!item) return std::nullopt;
+    return Art{item->texture, item->pixelsPerUnit};
+}
+
+std::shared_ptr<AudioClip> AssetCache::clip(const std::string& path) {
+    auto* item = entry<ClipItem>(path, "sound", [&]() -> std::unique_ptr<Item> {
+        auto file = resolve(path, Resources::Kind::Audio);
+        if (!file) return nullptr;
+        // Outside a recording it is kept, so it may as well be decoded as it opens.
+        auto clip = plain_ || recording_ < 0 ? AudioClip::load(*file) : AudioClip::unloaded(*file);
+        if (!clip) return nullptr;
+        return std::make_unique<ClipItem>(std::move(clip), *file);
+    });
+    return item ? item->clip : nullptr;
 }
 
 std::vector<std::string> AssetCache::manifest(int screen) const {
@@ -151,11 +268,9 @@ void AssetCache::decode(const std::vector<Entry*>& entries) {
     auto batch = std::make_shared<Batch>();
     for (Entry* e : entries) {
         e->pending = batch;
-        e->slot = batch->files.size();
-        batch->files.push_back(e->file);
+        e->slot = batch->jobs.size();
+        batch->jobs.push_back(e->item->load());
     }
-    batch->images.resize(batch->files.size());
-    batch->opaque.resize(batch->files.size());
     batch->done = std::async(std::launch::async, [b = batch.get()] { b->run(); });
 }
 
@@ -163,20 +278,14 @@ void AssetCache::take(Entry& e) {
     if (!e.pending) return;
     std::shared_ptr<Batch> batch = std::move(e.pending);
     batch->done.wait();
-    PngImage& image = batch->images[e.slot];
-    if (!image.ok()) {
-        Log::error("cannot decode image '{}': {}", e.file, image.error);
-        return;
-    }
-    e.texture->fill(image.width, image.height, std::move(image.rgba),
-                    batch->opaque[e.slot] && !plain_);
+    batch->jobs[e.slot].finish();
 }
 
 void AssetCache::prefetch(int screen) {
     std::vector<Entry*> wanted;
     for (const std::string& path : manifest(screen)) {
         Entry& e = entries_.at(path);
-        if (!e.texture->isLoaded() && !e.pending) wanted.push_back(&e);
+        if (!e.item->isLoaded() && !e.pending) wanted.push_back(&e);
     }
     if (!wanted.empty()) decode(wanted);
 }
@@ -203,26 +312,23 @@ void AssetCache::setBudget(std::size_t bytes) {
     trim();
 }
 
-namespace {
-std::size_t bytesOf(const Texture& t) { return std::size_t(t.width()) * t.height() * 4; }
-}  // namespace
-
 void AssetCache::trim() {
     std::vector<Entry*> idle;
     std::size_t bytes = 0;
     for (auto& [path, e] : entries_) {
-        if (e.holds > 0 || e.pinned || (!e.texture->isLoaded() && !e.pending)) continue;
+        if (e.holds > 0 || e.pinned || (!e.item->isLoaded() && !e.pending)) continue;
         idle.push_back(&e);
-        bytes += bytesOf(*e.texture);
+        bytes += e.item->bytes();
     }
     std::sort(idle.begin(), idle.end(),
               [](const Entry* a, const Entry* b) { return a->releasedAt < b->releasedAt; });
     bool unloaded = false;
     for (Entry* e : idle) {
         if (bytes <= budget_) break;
-        bytes -= bytesOf(*e->texture);
         e->pending.reset();
-        e->texture->unload();
+        const std::size_t itemBytes = e->item->bytes();
+        if (!e->item->unload()) continue;
+        bytes -= itemBytes;
         unloaded = true;
     }
     // The decoders' threads leave freed memory in malloc's arenas; give it back to the system.
@@ -231,13 +337,13 @@ void AssetCache::trim() {
 
 bool AssetCache::isLoaded(const std::string& path) const {
     auto it = entries_.find(path);
-    return it != entries_.end() && it->second.texture->isLoaded();
+    return it != entries_.end() && it->second.item->isLoaded();
 }
 
 std::size_t AssetCache::loadedBytes() const {
     std::size_t bytes = 0;
     for (const auto& [path, e] : entries_)
-        if (e.texture->isLoaded()) bytes += bytesOf(*e.texture);
+        if (e.item->isLoaded()) bytes += e.item->bytes();
     return bytes;
 }
 

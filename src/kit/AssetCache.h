@@ -1,11 +1,12 @@
 #pragma once
-// The art of the play scene's screens, held while a screen shows. While a screen is built its
-// kit::sprite calls are recorded as that screen's manifest and get textures without pixels (the
-// size comes from the file's header, so layouts and fitted colliders are right from the start);
-// acquire() decodes them (on worker threads) and fills them before the screen shows, release()
-// unloads what no other screen holds once the budget of cached art is spent. Art asked for
-// outside a recording loads at once and stays. The art comes in the density (pixels per world
-// unit) the build rasterised nearest above the window's. Main thread only.
+// The art and sounds of the play scene's screens, held while a screen shows. While a screen is
+// built its kit::sprite and kit::clip calls are recorded as that screen's manifest and get
+// textures without pixels and clips without samples (sizes and lengths come from the files'
+// headers, so layouts, fitted colliders and timings are right from the start); acquire() decodes
+// them (the art on worker threads) and fills them before the screen shows, release() unloads what
+// no other screen holds once the budget of cached bytes is spent. What is asked for outside a
+// recording loads at once and stays. The art comes in the density (pixels per world unit) the
+// build rasterised nearest above the window's. Main thread only.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class AudioClip;
 class Texture;
 
 namespace kit {
@@ -42,8 +44,12 @@ public:
     /// The art of a resource path ("art/hub/background"); nullopt when there is no such file
     /// (logged once per path).
     std::optional<Art> art(const std::string& path);
+    /// The clip of a resource path ("audio/tap"); nullptr when there is no such file or it
+    /// cannot be read (logged once per path).
+    std::shared_ptr<AudioClip> clip(const std::string& path);
 
-    /// While it lives, art() records into that screen's manifest (replacing an earlier one).
+    /// While it lives, art() and clip() record into that screen's manifest (replacing an earlier
+    /// one), or into none for unrecorded().
     class Recording {
     public:
         ~Recording();
@@ -52,12 +58,15 @@ public:
 
     private:
         friend class AssetCache;
-        explicit Recording(AssetCache& cache) : cache_(cache) {}
+        Recording(AssetCache& cache, int screen);
         AssetCache& cache_;
+        int previous_;
     };
     [[nodiscard]] Recording record(int screen);
+    /// For what every screen shares (the button click): loaded at once and kept.
+    [[nodiscard]] Recording unrecorded();
 
-    /// The paths a screen's builder asked for, in order.
+    /// The paths a screen's builder asked for, in order, but for those kept loaded for the run.
     std::vector<std::string> manifest(int screen) const;
     /// Starts decoding a screen's art on a worker thread; acquire() takes the result.
     void prefetch(int screen);
@@ -66,13 +75,13 @@ public:
     void release(int screen);
 
     bool isLoaded(const std::string& path) const;
-    /// Decoded bytes of the art loaded now.
+    /// Decoded bytes of the art and sounds loaded now.
     std::size_t loadedBytes() const;
 
     /// Pixels per world unit of "art/" textures made from now on.
     void setDensity(int pixelsPerUnit) { density_ = pixelsPerUnit; }
     int density() const { return density_; }
-    /// Bytes of art no screen holds that may stay loaded.
+    /// Decoded bytes no screen holds that may stay loaded.
     void setBudget(std::size_t bytes);
     /// Everything at once from "art/", blended, pixels kept: how the game loaded before.
     void setPlain(bool plain) { plain_ = plain; }
@@ -81,17 +90,21 @@ public:
 
 private:
     struct Batch;
+    class Item;
+    class ArtItem;
+    class ClipItem;
     struct Entry {
-        std::shared_ptr<Texture> texture;
-        std::string file;
-        float pixelsPerUnit = 0;
+        std::unique_ptr<Item> item;
         int holds = 0;
         bool pinned = false;  // asked for outside a recording
         std::uint64_t releasedAt = 0;
         std::shared_ptr<Batch> pending;
         std::size_t slot = 0;
     };
-    std::optional<Entry> make(const std::string& path) const;
+    std::unique_ptr<Item> makeArt(const std::string& path) const;
+    /// The item of a path, made by `make` when new, recorded or loaded as asked for.
+    template <class T, class Make>
+    T* entry(const std::string& path, const char* what, Make make);
     void decode(const std::vector<Entry*>& entries);
     void take(Entry& entry);
     void trim();

@@ -2,7 +2,6 @@
 
 #include "kit/AssetCache.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/Platform.h"
 #include "platform/services/Resources.h"
@@ -20,13 +19,6 @@ std::shared_ptr<Sprite> sprite(const std::string& path, float pivotX, float pivo
     return Sprite::create(art->texture, Vec2(pivotX, pivotY), art->pixelsPerUnit);
 }
 
-std::shared_ptr<AudioClip> clip(const std::string& path) {
-    auto resolved = Platform::current().resources().resolve(path, Resources::Kind::Audio);
-    if (!resolved) {
-        Log::error("missing sound '{}'", path);
-        return nullptr;
-    }
-    return AudioClip::load(resolved->string());
-}
+std::shared_ptr<AudioClip> clip(const std::string& path) { return AssetCache::get().clip(path); }
 
 }  // namespace kit

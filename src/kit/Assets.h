@@ -1,8 +1,8 @@
 #pragma once
 // Loading what the scenes reference, by resource path without extension under assets/
 // ("art/insects/ladybug", "audio/tap"). A missing file is logged and gives an empty handle, so a
-// scene with a missing asset still runs. Sprites come from the AssetCache: made while a screen
-// is built, their pixels load when the screen shows.
+// scene with a missing asset still runs. Sprites and clips come from the AssetCache: made while
+// a screen is built, their pixels and samples load when the screen shows.
 #include <memory>
 #include <string>
 

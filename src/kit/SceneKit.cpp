@@ -4,6 +4,7 @@
 #include "input/PressFeedback.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandler.h"
+#include "kit/AssetCache.h"
 #include "kit/Assets.h"
 #include "kit/View.h"
 #include "platform/audio/AudioSource.h"
@@ -70,6 +71,7 @@ AudioSource* buttonClick() {
     constexpr const char* kName = "[ButtonClick]";
     if (Object* o = Object::find(kName))
         if (auto* source = o->getComponent<AudioSource>()) return source;
+    auto shared = AssetCache::get().unrecorded();  // every screen's buttons share it
     return audioSource(*Object::create(kName), "audio/button");
 }
 }  // namespace

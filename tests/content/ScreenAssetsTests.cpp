@@ -1,5 +1,5 @@
-// The play scene's screens and their art: each screen's own art loads as it is selected, before
-// its first frame, and goes when it is left, read from the art cache.
+// The play scene's screens and their art and sounds: each screen's own assets load as it is
+// selected, before its first frame, and go when it is left, read from the asset cache.
 #include "support/GameTest.h"
 
 #include "app/Game.h"
@@ -44,6 +44,8 @@ protected:
                                  [&](const std::string& p) { return cache.isLoaded(p); }));
     }
 
+    static bool isArt(const std::string& path) { return path.starts_with("art/"); }
+
     kit::AssetCache& cache = kit::AssetCache::get();
     Game* game = nullptr;
 };
@@ -53,15 +55,18 @@ protected:
 TEST_F(ScreenAssetsTest, OnlyTheOpeningAndTheHubAreLoadedAtStart) {
     EXPECT_EQ(loadedCount(cache.manifest(0)), int(cache.manifest(0).size()));
     EXPECT_FALSE(cache.manifest(1).empty());
-    int withArtOfTheirOwn = 0;
+    int withArtOfTheirOwn = 0, withSoundsOfTheirOwn = 0;
     for (int s = 2; s < int(kScreens.size()); ++s) {
         EXPECT_EQ(loadedCount(ownArt(s)), 0) << s;
-        withArtOfTheirOwn += !ownArt(s).empty();
+        const auto own = ownArt(s);
+        withArtOfTheirOwn += std::any_of(own.begin(), own.end(), isArt);
+        withSoundsOfTheirOwn += !std::all_of(own.begin(), own.end(), isArt);
     }
-    EXPECT_GE(withArtOfTheirOwn, 2);  // the insects and the instruments at least
+    EXPECT_GE(withArtOfTheirOwn, 2);     // the insects and the instruments at least
+    EXPECT_GE(withSoundsOfTheirOwn, 2);  // the hamsters and the instruments at least
 }
 
-TEST_F(ScreenAssetsTest, AScreensArtIsLoadedWhenSelectedAndReleasedWhenLeft) {
+TEST_F(ScreenAssetsTest, AScreensAssetsAreLoadedWhenSelectedAndReleasedWhenLeft) {
     for (const std::size_t budget : {std::size_t(0), std::numeric_limits<std::size_t>::max()}) {
         cache.setBudget(budget);
         show(1);

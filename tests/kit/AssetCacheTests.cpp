@@ -1,10 +1,12 @@
-// The art cache as screens use it: recorded while built, loaded when acquired, dropped when
-// released, in the density of the window.
+// The art and sound cache as screens use it: recorded while built, loaded when acquired, dropped
+// when released, the art in the density of the window.
 #include "support/GameTest.h"
 
 #include "kit/AssetCache.h"
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
@@ -24,6 +26,8 @@ constexpr int kScreen = 9;
 const std::string kButton = "art/ui/exit-button";
 const std::string kBackground = "art/hub/background";
 const std::string kMissing = "art/ui/no-such-art";
+const std::string kClip = "audio/tap";
+const std::string kMissingClip = "audio/no-such-sound";
 
 class AssetCacheTest : public GameTest {
 protected:
@@ -44,6 +48,9 @@ protected:
         kit::spriteObject("Background", screen, kBackground, {0, 0, 0});
         kit::spriteObject("Missing", screen, kMissing, {0, 0, 0});
         kit::spriteObject("MissingAgain", screen, kMissing, {0, 0, 0});
+        kit::audioSource(*Object::create("Sound", screen), kClip);
+        kit::audioSource(*Object::create("MissingSound", screen), kMissingClip);
+        kit::audioSource(*Object::create("MissingSoundAgain", screen), kMissingClip);
     }
     void TearDown() override {
         Log::setSink({});
@@ -85,22 +92,44 @@ TEST(AssetCacheDensity, IsTheLowestAtOrAboveTheWindowsPixelsPerUnit) {
     }
 }
 
-TEST_F(AssetCacheTest, RecordsTheScreensArtWithoutLoadingItAndLogsAMissingPathOnce) {
-    EXPECT_EQ(cache.manifest(kScreen), (std::vector<std::string>{kButton, kBackground}));
-    EXPECT_FALSE(cache.isLoaded(kButton));
-    EXPECT_FALSE(cache.isLoaded(kBackground));
-    int missingLines = 0;
-    for (const auto& line : log) missingLines += line.find(kMissing) != std::string::npos;
-    EXPECT_EQ(missingLines, 1);
+TEST_F(AssetCacheTest, RecordsTheScreensArtAndSoundsWithoutLoadingThemAndLogsAMissingPathOnce) {
+    const std::vector<std::string> assets{kButton, kBackground, kClip};
+    EXPECT_EQ(cache.manifest(kScreen), assets);
+    for (const auto& path : assets) EXPECT_FALSE(cache.isLoaded(path)) << path;
+    for (const auto& missing : {kMissing, kMissingClip}) {
+        int missingLines = 0;
+        for (const auto& line : log) missingLines += line.find(missing) != std::string::npos;
+        EXPECT_EQ(missingLines, 1) << missing;
+    }
 
     cache.acquire(kScreen);
-    EXPECT_TRUE(cache.isLoaded(kButton));
-    EXPECT_TRUE(cache.isLoaded(kBackground));
-    drawFrame();  // the screen with its missing sprite still draws
+    for (const auto& path : assets) EXPECT_TRUE(cache.isLoaded(path)) << path;
+    drawFrame();  // the screen with its missing sprite and sound still draws
     cache.release(kScreen);
-    EXPECT_FALSE(cache.isLoaded(kButton));
-    EXPECT_FALSE(cache.isLoaded(kBackground));
+    for (const auto& path : assets) EXPECT_FALSE(cache.isLoaded(path)) << path;
     EXPECT_EQ(cache.loadedBytes(), 0u);
+}
+
+TEST_F(AssetCacheTest, AScreensSoundPlaysOnceAcquiredAndReleasingItWhilePlayingIsSafe) {
+    auto* sound = screen->findChild("Sound")->getComponent<AudioSource>();
+    cache.acquire(kScreen);
+    ASSERT_TRUE(sound->clip()->isLoaded());
+    sound->play();
+    cache.release(kScreen);
+    EXPECT_TRUE(sound->isPlaying());  // it ends in its own time
+    for (int i = 0; i < 60 && sound->isPlaying(); ++i) step();
+    EXPECT_FALSE(sound->isPlaying());
+    for (const auto& line : log) EXPECT_EQ(line.find("plays silently"), std::string::npos) << line;
+}
+
+TEST_F(AssetCacheTest, WhatIsAskedForOutsideARecordingLoadsAtOnceAndStays) {
+    const std::string art = "art/ui/banner-frame", clip = "audio/whoosh";
+    ASSERT_NE(kit::sprite(art), nullptr);
+    ASSERT_NE(kit::clip(clip), nullptr);
+    for (const auto& path : {art, clip}) EXPECT_TRUE(cache.isLoaded(path)) << path;
+    cache.acquire(kScreen);
+    cache.release(kScreen);
+    for (const auto& path : {art, clip}) EXPECT_TRUE(cache.isLoaded(path)) << path;
 }
 
 TEST_F(AssetCacheTest, ArtNoScreenHoldsStaysWhileTheBudgetAllows) {

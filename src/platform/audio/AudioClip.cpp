@@ -6,6 +6,8 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
+
 namespace {
 // Reads to the end rather than trusting the reported length, which some containers only
 // estimate.
@@ -77,6 +79,93 @@ std::shared_ptr<AudioClip> AudioClip::fromMemory(std::string name, std::span<con
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::unloaded(const std::filesystem::path& path) {
+    std::string error;
+    auto decoder = AudioDecoder::open(path, error);
+    if (!decoder) {
+        Log::error("audio: cannot load '{}': {}", path.string(), error);
+        return nullptr;
+    }
+    const bool knownLength = decoder->reportedFrames() > 0 && decoder->frequency() > 0;
+    if (!knownLength ||
+        double(decoder->reportedFrames()) >= kStreamFromSeconds * decoder->frequency())
+        return load(path);
+    if (decoder->channels() < 1 || decoder->channels() > 2) {
+        Log::error("audio: clip '{}' has {} channels; only mono and stereo play",
+                   path.stem().string(), decoder->channels());
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip(path.stem().string(), decoder->channels(),
+                                                  decoder->frequency(), decoder->reportedFrames()));
+    clip->loaded_ = false;
+    return clip;
+}
+
+AudioClip::Samples AudioClip::decode(const std::filesystem::path& path) {
+    Samples s;
+    auto decoder = AudioDecoder::open(path, s.error);
+    if (!decoder) return s;
+    s.channels = decoder->channels();
+    s.frequency = decoder->frequency();
+    s.data = decodeWhole(*decoder);
+    if (s.data.empty()) s.error = "it holds no sound";
+    return s;
+}
+
+bool AudioClip::fill(Samples samples) {
+    if (streamed_ || loaded_) return true;
+    if (samples.data.empty() || samples.channels != channels_ || samples.frequency != frequency_) {
+        Log::error("audio: cannot decode clip '{}': {}; it plays silently", name_,
+                   samples.error.empty() ? "the file changed on disk" : samples.error);
+        return false;
+    }
+    frames_ = static_cast<std::int64_t>(samples.data.size()) / channels_;
+    samples_ = std::move(samples.data);
+    loaded_ = true;
+    buffer();
+    return true;
+}
+
+std::size_t AudioClip::bytes() const {
+    return streamed_ ? 0 : static_cast<std::size_t>(frames_ * channels_) * sizeof(std::int16_t);
+}
+
+void AudioClip::attach(unsigned int voice) {
+    if (std::find(voices_.begin(), voices_.end(), voice) == voices_.end()) voices_.push_back(voice);
+}
+
+// Detaches the stopped sources that still name the buffer, which OpenAL would not delete.
+bool AudioClip::bufferInUse() {
+    bool inUse = false;
+    for (const unsigned int v : voices_) {
+        if (!alIsSource(v)) continue;
+        ALint held = 0, state = 0;
+        alGetSourcei(v, AL_BUFFER, &held);
+        if (static_cast<unsigned int>(held) != buffer_) continue;
+        alGetSourcei(v, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) {
+            inUse = true;
+        } else {
+            alSourcei(v, AL_BUFFER, 0);
+        }
+    }
+    return inUse;
+}
+
+bool AudioClip::unload() {
+    if (streamed_ || !loaded_) return true;
+    if (buffer_ != 0 && bufferGeneration_ == AudioDevice::openGeneration()) {
+        if (bufferInUse()) return false;
+        alDeleteBuffers(1, &buffer_);
+    }
+    buffer_ = 0;
+    voices_.clear();
+    samples_.clear();
+    samples_.shrink_to_fit();
+    loaded_ = false;
+    return true;
+}
+
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::int64_t frames)
     : name_(std::move(name)), channels_(channels), frequency_(frequency), frames_(frames) {}
 
@@ -101,6 +190,14 @@ std::unique_ptr<AudioDecoder> AudioClip::openDecoder() const {
 
 unsigned int AudioClip::buffer() {
     if (streamed_) return 0;
+    if (!loaded_) {
+        if (!warnedUnloaded_) {
+            warnedUnloaded_ = true;
+            Log::warn("audio: clip '{}' is played before its samples are loaded; it plays silently",
+                      name_);
+        }
+        return 0;
+    }
     const std::uint64_t generation = AudioDevice::openGeneration();
     if (generation == 0) return 0;
     if (buffer_ != 0 && bufferGeneration_ == generation) return buffer_;
@@ -128,6 +225,7 @@ unsigned int AudioClip::buffer() {
     }
     buffer_ = id;
     bufferGeneration_ = generation;
+    voices_.clear();
     samples_.clear();
     samples_.shrink_to_fit();
     return buffer_;

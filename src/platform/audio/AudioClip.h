@@ -8,7 +8,10 @@
 // first play when no device was open then; the decoded copy is released once a buffer holds it.
 // A buffer belongs to its device: a decoded clip uploaded to a device that has since closed plays
 // silently on a later one (its length still counts), so load clips after the device opens.
-// Main thread only.
+//
+// A clip can also be made from the file's header alone (unloaded()): its length and format are
+// known, its samples come later through decode() (any thread) and fill(), and unload() lets them
+// go again. Until filled it plays silently. Main thread only, but for decode().
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +36,20 @@ public:
     static std::shared_ptr<AudioClip> fromMemory(std::string name, std::span<const std::byte> data,
                                                  Storage storage = Storage::Auto);
 
+    /// A clip with the file's length and format and no samples yet; nullptr (and a log line)
+    /// when the file cannot be opened. A clip long enough to stream comes back as load() makes
+    /// it, needing nothing more.
+    static std::shared_ptr<AudioClip> unloaded(const std::filesystem::path& path);
+
+    /// A file's samples, decoded apart from any clip: safe on any thread.
+    struct Samples {
+        std::vector<std::int16_t> data;  // interleaved; empty when the file could not be read
+        int channels = 0;
+        int frequency = 0;
+        std::string error;
+    };
+    static Samples decode(const std::filesystem::path& path);
+
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -44,11 +61,24 @@ public:
     int frequency() const { return frequency_; }
     std::int64_t frames() const { return frames_; }
     bool streamed() const { return streamed_; }
+    /// Whether a play would be heard: streamed, or samples decoded (held or in a buffer).
+    bool isLoaded() const { return streamed_ || loaded_; }
+    /// Bytes the decoded samples take.
+    std::size_t bytes() const;
+
+    /// Takes decoded samples for an unloaded() clip; false (and a log line) when they are not
+    /// this clip's format.
+    bool fill(Samples samples);
+    /// Lets the samples go; false (keeping them) while a source still plays or pauses on them.
+    /// A source that plays the clip after this plays it silently until it is filled again.
+    bool unload();
 
     /// Decoded clips: the OpenAL buffer on the open device (uploaded now if it has to be), or 0
     /// when there is none, the clip's buffer died with an earlier device, or the clip streams.
     /// For AudioSource.
     unsigned int buffer();
+    /// For AudioSource: its OpenAL source now holds buffer(), so unload() waits while it plays.
+    void attach(unsigned int voice);
     /// Streamed clips: a decoder at the first frame; nullptr (and a log line) when the file can
     /// no longer be read. For AudioStream.
     std::unique_ptr<AudioDecoder> openDecoder() const;
@@ -57,6 +87,7 @@ private:
     AudioClip(std::string name, int channels, int frequency, std::int64_t frames);
     static std::shared_ptr<AudioClip> create(std::string name, AudioDecoder& decoder,
                                              Storage storage);
+    bool bufferInUse();
 
     std::string name_;
     int channels_;
@@ -69,4 +100,7 @@ private:
     unsigned int buffer_ = 0;
     std::uint64_t bufferGeneration_ = 0;  // the AudioDevice generation that owns buffer_
     bool warnedStale_ = false;
+    bool loaded_ = true;
+    bool warnedUnloaded_ = false;
+    std::vector<unsigned int> voices_;  // sources this clip's buffer was attached to
 };

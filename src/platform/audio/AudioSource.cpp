@@ -122,6 +122,7 @@ void AudioSource::play() {
     } else if (const unsigned int buffer = clip_->buffer(); buffer != 0 && voice() != 0) {
         alSourcei(voice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
         alSourcei(voice_, AL_BUFFER, static_cast<ALint>(buffer));
+        clip_->attach(voice_);
         alSourcePlay(voice_);
         mixing_ = true;
     }
