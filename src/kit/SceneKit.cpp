@@ -1,5 +1,6 @@
 #include "kit/SceneKit.h"
 
+#include "camera/ParallaxManager.h"
 #include "fx/FixedSkeletonUtilityEyeConstraint.h"
 #include "input/PressFeedback.h"
 #include "input/TouchEvent.h"
@@ -106,6 +107,25 @@ Ref<Transform> point(const std::string& name, Object* parent, Vec3 localPosition
     Object* o = Object::create(name, parent);
     o->transform().setLocalPosition(localPosition);
     return Ref<Transform>(&o->transform());
+}
+
+ParallaxManager* cloudRow(Object* parent, const std::string& spritePath, const CloudRow& row,
+                          float wrap, const char* layer) {
+    Object* holder = Object::create("Clouds", parent);
+    auto* drift = holder->addComponent<ParallaxManager>();
+    // The manager works in world units; the row is laid out in its parent's.
+    const Transform& frame = holder->transform();
+    const float unit = frame.lossyScale().x;
+    drift->speed = row.speed * unit;
+    drift->x1 = frame.transformPoint({-wrap, 0, 0}).x;
+    drift->x2 = frame.transformPoint({wrap, 0, 0}).x;
+    for (std::size_t i = 0; i < row.at.size(); ++i) {
+        Object* cloud = spriteObject("Cloud" + std::to_string(i), holder, spritePath, row.at[i],
+                                     layer, row.order);
+        cloud->transform().setLocalScale({row.scale, row.scale, 1.f});
+        drift->obj.push_back(cloud->ref());
+    }
+    return drift;
 }
 
 TextMesh* textObject(const std::string& name, Object* parent, Vec3 localPosition,

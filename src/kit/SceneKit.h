@@ -5,10 +5,12 @@
 #include "platform/render/SortingLayers.h"
 
 #include <string>
+#include <vector>
 
 class AudioSource;
 class BoxCollider2D;
 class Object;
+class ParallaxManager;
 class ParticleSystem;
 class SkeletonAnimation;
 class TextMesh;
@@ -45,6 +47,20 @@ TextMesh* textObject(const std::string& name, Object* parent, Vec3 localPosition
 /// fills in its settings.
 ParticleSystem* particleObject(const std::string& name, Object* parent,
                                const std::string& spritePath, const char* layer, int order = 0);
+
+/// One row of a sky's clouds: they drift together at one speed, so rows of different speeds
+/// make the parallax.
+struct CloudRow {
+    /// Units per second along x, in the parent's units; negative drifts left.
+    float speed;
+    float scale;
+    int order;
+    std::vector<Vec3> at;
+};
+/// A "Clouds" child of `parent` holding the row's clouds (sprites in `layer`), each wrapping
+/// between x = -wrap and x = wrap of the parent.
+ParallaxManager* cloudRow(Object* parent, const std::string& spritePath, const CloudRow& row,
+                          float wrap, const char* layer = SortingLayers::Background);
 
 /// A point under `screen` that goes wherever a finger goes down or moves while the screen is
 /// active, resting at `rest` until then: what the characters' eyes look at.

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kScreen = 9;
 const std::string kButton = "art/ui/exit-button";
-const std::string kBackground = "art/hub/background";
+const std::string kBackground = "art/opening/background";
 const std::string kMissing = "art/ui/no-such-art";
 const std::string kClip = "audio/tap";
 const std::string kMissingClip = "audio/no-such-sound";

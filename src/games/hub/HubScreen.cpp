@@ -53,6 +53,25 @@ const Vec3 kTopFrameTag{0, -0.66f, 0}, kBottomFrameTag{0, 0.7f, 0};
 constexpr int kAdLabelSize = 26;
 const Color kAdLabelColour = Color::rgba8(0x3B, 0x2A, 0x4A);
 constexpr std::string_view kIconPrefix = "Icon-";
+/// The sky seen through the round window lies behind the wall, whose glass is clear. It is laid
+/// out in the wall art's units (the wall is scaled to cover the view): the glass is 1.6 in
+/// radius about kWindow, and a cloud past kCloudWrap of its centre is wholly behind the wall.
+const Vec3 kWindow{0.f, 1.1f, 0.f};
+constexpr float kCloudWrap = 2.4f;
+constexpr int kSkyOrder = -3;
+const kit::CloudRow kCloudRows[2] = {
+    {-0.12f, 0.2f, -2, {{-1.4f, 1.3f, 0}, {1.f, 1.15f, 0}}},
+    {-0.25f, 0.3f, -1, {{0.3f, 0.95f, 0}}},
+};
+
+void buildWindowSky(Object* wall) {
+    Object* window = Object::create("Window", wall);
+    window->transform().setLocalPosition(kWindow);
+    kit::spriteObject("Sky", window, "art/hub/sky", {0, 0, 0}, SortingLayers::Background,
+                      kSkyOrder);
+    for (const kit::CloudRow& row : kCloudRows)
+        kit::cloudRow(window, "art/telescope/cloud", row, kCloudWrap);
+}
 
 Object* buildPrincess(Object* screen, GameControllerMain& controller) {
     Object* princess = Object::create("Princess", screen);
@@ -189,7 +208,7 @@ void buildCrossPromotion(Object* screen) {
 Object* buildHubScreen(ScreenContext& context) {
     Object* screen = Object::create("Hub", &context.host);
     auto* controller = screen->addComponent<GameControllerMain>();
-    kit::background(screen, "art/hub/background");
+    buildWindowSky(kit::background(screen, "art/hub/background"));
     controller->Audio = kit::audioSource(*screen, "audio/hub/baby-1");
     for (int k = 1; k <= 5; ++k)
         controller->babySounds.push_back(kit::clip("audio/hub/baby-" + std::to_string(k)));

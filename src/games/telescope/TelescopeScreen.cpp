@@ -1,10 +1,8 @@
 #include "games/telescope/TelescopeScreen.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
-#include "camera/ParallaxManager.h"
 #include "camera/ViewAnchor.h"
 #include "fx/FollowPoints.h"
 #include "fx/SenoidalAnimation.h"
@@ -24,15 +22,9 @@ const Vec3 kLimit1{-11.5f, -4.f, 0.f};
 const Vec3 kLimit2{11.5f, 4.f, 0.f};
 /// Clouds drift left through the sky behind the hills and wrap at these x.
 constexpr float kCloudWrap = 22.f;
-struct CloudRow {
-    float speed;
-    float scale;
-    int order;
-    std::array<Vec3, 4> at;
-};
-const CloudRow kCloudRows[2] = {
-    {-0.25f, 0.6f, 1, {{{-17.f, 6.5f, 0}, {-5.f, 7.4f, 0}, {6.f, 6.2f, 0}, {16.f, 7.f, 0}}}},
-    {-0.5f, 1.f, 2, {{{-12.f, 5.2f, 0}, {0.5f, 4.6f, 0}, {11.f, 5.6f, 0}, {20.f, 4.4f, 0}}}},
+const kit::CloudRow kCloudRows[2] = {
+    {-0.25f, 0.6f, 1, {{-17.f, 6.5f, 0}, {-5.f, 7.4f, 0}, {6.f, 6.2f, 0}, {16.f, 7.f, 0}}},
+    {-0.5f, 1.f, 2, {{-12.f, 5.2f, 0}, {0.5f, 4.6f, 0}, {11.f, 5.6f, 0}, {20.f, 4.4f, 0}}},
 };
 constexpr int kLandscapeOrder = 5;
 /// The bird crosses from the left edge to the right one, then starts again.
@@ -44,20 +36,8 @@ const Vec3 kBoat{0.2f, -2.3f, 0.f};
 constexpr float kBoatScale = 0.8f;
 
 void buildClouds(Object* screen) {
-    for (const CloudRow& row : kCloudRows) {
-        Object* holder = Object::create("Clouds", screen);
-        auto* drift = holder->addComponent<ParallaxManager>();
-        drift->speed = row.speed;
-        drift->x1 = -kCloudWrap;
-        drift->x2 = kCloudWrap;
-        for (std::size_t i = 0; i < row.at.size(); ++i) {
-            Object* cloud =
-                kit::spriteObject("Cloud" + std::to_string(i), holder, "art/telescope/cloud",
-                                  row.at[i], SortingLayers::Background, row.order);
-            cloud->transform().setLocalScale({row.scale, row.scale, 1.f});
-            drift->obj.push_back(cloud->ref());
-        }
-    }
+    for (const kit::CloudRow& row : kCloudRows)
+        kit::cloudRow(screen, "art/telescope/cloud", row, kCloudWrap);
 }
 
 void buildLife(Object* screen) {

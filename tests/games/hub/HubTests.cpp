@@ -1,12 +1,14 @@
 // The treehouse hub in the play scene, entered and left as a child does: the princess's idle
 // animation and her laugh, the icons' invitation, the ad rhythm on every entry and departure,
-// and the parents' music switch behind the gate. Positions are read from the scene.
+// the parents' music switch behind the gate, and the clouds through the window. Positions are read
+// from the scene.
 #include "support/GameTest.h"
 
 #include "ads/Admob.h"
 #include "app/Game.h"
 #include "app/MainModel.h"
 #include "audio/MusicManager.h"
+#include "camera/ParallaxManager.h"
 #include "games/hub/GameControllerMain.h"
 #include "gate/ParentalControl.h"
 #include "platform/ads/FakeBannerView.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,4 +200,29 @@ TEST_F(HubTest, TheMusicSwitchAnswersOnlyBehindTheGate) {
     typeTheGateAnswer();
     EXPECT_TRUE(music.isEnabled());
     EXPECT_EQ(button->getComponent<SpriteRenderer>()->sprite(), onArt);
+}
+
+TEST_F(HubTest, TheCloudsDriftBetweenTheSkyAndTheWall) {
+    enter();
+    const auto depth = [](const Object& o) {
+        const auto* r = o.getComponent<SpriteRenderer>();
+        return std::pair(r->sortingLayerIndex(), r->sortingOrder());
+    };
+    const Object* wall = hub->object().findChild("Background");
+    ASSERT_NE(wall, nullptr);
+    const Object* sky = wall->findChild("Window/Sky");
+    ASSERT_NE(sky, nullptr);
+    std::vector<Object*> clouds;
+    for (const auto* drift : hub->object().getComponentsInChildren<ParallaxManager>())
+        for (const auto& cloud : drift->obj) clouds.push_back(cloud.get());
+    ASSERT_GE(clouds.size(), 2u);
+    std::vector<float> before;
+    for (const Object* cloud : clouds) {
+        EXPECT_LT(depth(*cloud), depth(*wall)) << cloud->path();
+        EXPECT_GT(depth(*cloud), depth(*sky)) << cloud->path();
+        before.push_back(cloud->transform().position().x);
+    }
+    advance(1.f);
+    for (std::size_t i = 0; i < clouds.size(); ++i)
+        EXPECT_NE(clouds[i]->transform().position().x, before[i]) << clouds[i]->path();
 }
