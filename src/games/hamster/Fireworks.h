@@ -11,12 +11,13 @@ class ParticleSystem;
 
 struct FireworksArt {
     /// The rocket pictures, one picked at random per firework.
-    const char* rockets[3];
-    const char* spark;
-    const char* burstSound;
-    const char* ignitionSound;
-    int rocketOrder;
-    int burstOrder;
+    const char* rockets[3] = {"art/fireworks/rocket-red", "art/fireworks/rocket-blue",
+                              "art/fireworks/rocket-green"};
+    const char* spark = "art/fireworks/burst-spark";
+    const char* burstSound = "audio/firework-burst";
+    const char* ignitionSound = "audio/firework-ignition";
+    int rocketOrder = 0;
+    int burstOrder = 0;
 };
 
 /// Confetti of `sprite` falling over the whole width from `at`, particles `minSize`..`maxSize`.

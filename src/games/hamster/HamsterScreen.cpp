@@ -60,13 +60,7 @@ const char* const kChew = "audio/hamster/chew";
 const char* const kLaughPrefix = "audio/hamster/laugh-";
 const char* const kTake = "audio/hamster/take";
 const char* const kDrop = "audio/hamster/drop";
-const FireworksArt kFireworks{
-    {"art/fireworks/rocket-red", "art/fireworks/rocket-blue", "art/fireworks/rocket-green"},
-    "art/fireworks/burst-spark",
-    "audio/firework-burst",
-    "audio/firework-ignition",
-    kRocketOrder,
-    kBurstOrder};
+const FireworksArt kFireworks{.rocketOrder = kRocketOrder, .burstOrder = kBurstOrder};
 
 /// The standing skeleton's bones as objects, so the mouth sits where the head is: the mouth is
 /// child 5 of the head, which is the fourth first child below the skeleton's object.

@@ -49,13 +49,7 @@ constexpr int kCreatureOrder = 5;
 constexpr int kRocketOrder = 5;
 constexpr int kBurstOrder = 6;
 constexpr int kCelebrationOrder = 10;
-const FireworksArt kFireworks{
-    {"art/fireworks/rocket-red", "art/fireworks/rocket-blue", "art/fireworks/rocket-green"},
-    "art/fireworks/burst-spark",
-    "audio/firework-burst",
-    "audio/firework-ignition",
-    kRocketOrder,
-    kBurstOrder};
+const FireworksArt kFireworks{.rocketOrder = kRocketOrder, .burstOrder = kBurstOrder};
 
 struct CreatureArt {
     const char* name;
