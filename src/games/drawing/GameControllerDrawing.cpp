@@ -1,6 +1,7 @@
 #include "games/drawing/GameControllerDrawing.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "app/Game.h"
 #include "app/Tools.h"
@@ -54,6 +55,15 @@ void GameControllerDrawing::start() { placeOnView(); }
 
 // After every update, so a camera refitted this frame is taken before the frame is drawn.
 void GameControllerDrawing::lateUpdate() { placeOnView(); }
+
+void GameControllerDrawing::describe(nlohmann::json& out) const {
+    out["color"] = actualColor;
+    // The slot's own renderer does not say whether it holds a sprite.
+    if (const SpriteRenderer* slot = draw.get(); slot && slot->sprite()) {
+        const Rect& picture = slot->sprite()->region();
+        out["picture"] = {picture.width, picture.height};
+    }
+}
 
 void GameControllerDrawing::placeOnView() {
     const Camera* camera = cam.get();

@@ -95,6 +95,8 @@ public:
     void awake() override;
     void start() override;
     void lateUpdate() override;
+    /// The selected palette entry and, once saved, the hub picture's size in pixels.
+    void describe(nlohmann::json& out) const override;
 
     void Init() override;
     void Restart() override {}
