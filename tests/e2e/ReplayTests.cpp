@@ -180,13 +180,13 @@ class Replay : public testing::TestWithParam<std::string> {};
 TEST_P(Replay, ShowsWhatItsChecksExpect) {
     const std::string name = GetParam();
     std::ifstream in(kCases / (name + ".json"));
-    const json spec = json::parse(in, nullptr, false);
-    ASSERT_FALSE(spec.is_discarded()) << name << ".json is not JSON";
+    const json expected = json::parse(in, nullptr, false);
+    ASSERT_FALSE(expected.is_discarded()) << name << ".json is not JSON";
     ASSERT_TRUE(fs::exists(kCases / (name + ".replay"))) << name << ".replay is missing";
-    ASSERT_FALSE(spec.value("checks", json::array()).empty()) << name << ".json has no checks";
+    ASSERT_FALSE(expected.value("checks", json::array()).empty()) << name << ".json has no checks";
 
     std::vector<CheckRun> runs;
-    for (const json& check : spec["checks"]) {
+    for (const json& check : expected["checks"]) {
         ASSERT_TRUE(check.contains("at") && check["at"].is_number())
             << name << ".json: a check without its time (\"at\", seconds)";
         runs.push_back(CheckRun{check});
@@ -194,7 +194,7 @@ TEST_P(Replay, ShowsWhatItsChecksExpect) {
     std::vector<std::string> problems;
     for (std::size_t next = 0, done = 0; done < runs.size();) {
         if (next < runs.size() && next - done < kParallelRuns) {
-            runs[next++].start(name, spec.value("args", json::array()));
+            runs[next++].start(name, expected.value("args", json::array()));
             continue;
         }
         for (std::string& p : runs[done++].finish()) problems.push_back(std::move(p));

@@ -8,11 +8,10 @@
 #include "platform/services/LocalServer.h"
 #include "platform/services/Platform.h"
 #include "support/GameTest.h"
+#include "support/LoopbackListener.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -32,15 +31,9 @@ class RawServer {
 public:
     using Behaviour = std::function<void(int fd, const std::atomic<bool>& stop)>;
     explicit RawServer(Behaviour behaviour) : behaviour_(std::move(behaviour)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 8);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        const LoopbackListener listener = listenOnLoopback();
+        fd_ = listener.fd;
+        port_ = listener.port;
         thread_ = std::thread([this] { serve(); });
     }
     ~RawServer() {
@@ -81,15 +74,9 @@ void waitForStop(const std::atomic<bool>& stop) {
 
 // A port nothing listens on.
 std::string refusedUrl() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
+    const LoopbackListener listener = listenOnLoopback();
+    ::close(listener.fd);
+    return "http://127.0.0.1:" + std::to_string(listener.port) + "/x";
 }
 
 struct Fetcher : Component {
