@@ -60,8 +60,23 @@ TEST(ToolsTest, AnglesAndTextHelpers) {
                                         "ab"),
               "\xff\xfe"
               "ab");  // not UTF-8: kept
-    EXPECT_EQ(Tools::RemoveDiacritics("canción ó"), "cancion o");
-    EXPECT_EQ(Tools::RemoveDiacritics("ø"), "ø");
+    // Only non-spacing marks go; what has no canonical decomposition stays as it is.
+    const std::pair<const char*, const char*> stripped[] = {
+        {"canción ó", "cancion o"},
+        {"ø", "ø"},
+        {"Ångström Ça", "Angstrom Ca"},
+        {"e\u0301", "e"},                  // an already decomposed accent
+        {"\uFB01", "\uFB01"},              // a compatibility ligature is not canonical
+        {"\u0915\u093E", "\u0915\u093E"},  // a spacing mark (Mc) is kept
+        {"", ""},
+        {"\xff"
+         "ab",
+         "\xff"
+         "ab"},  // not UTF-8: kept
+    };
+    for (const auto& [text, expected] : stripped) {
+        EXPECT_EQ(Tools::RemoveDiacritics(text), expected) << text;
+    }
 }
 
 TEST(ToolsTest, LineIntersection) {
