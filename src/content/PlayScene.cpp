@@ -21,7 +21,6 @@
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
 #include "kit/View.h"
-#include "localisation/MultilanguageSounds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -39,7 +38,6 @@ const Vec2 kExitButtonInset{1.1f, 1.1f};
 constexpr int kExitButtonOrder = 10;
 constexpr float kMusicVolume = 0.6f;
 const Color kBarColor = Color::rgba8(49, 77, 121);
-
 
 /// Selects a screen one frame after the host opened screen 0 (the --screen developer flag).
 class ScreenSelector : public Component {
@@ -112,7 +110,6 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
 
     // The app model starts the services the screens' labels and the gate read, so it comes
     // before the screens; the panels it opens come before it.
-    MultilanguageSounds::clipLoader = kit::clip;
     Model::ParentalControl* gate = buildParentalGate();
     const PolicyPanels policy = buildPolicyPanels();
     Object* modelObject = Object::create("MainModel");
