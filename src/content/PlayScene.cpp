@@ -29,6 +29,7 @@
 #include "platform/ui/UIText.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -39,20 +40,20 @@ constexpr int kExitButtonOrder = 10;
 constexpr float kMusicVolume = 0.6f;
 const Color kBarColor = Color::rgba8(49, 77, 121);
 
-/// Selects a screen one frame after the host opened screen 0 (the --screen developer flag).
-class ScreenSelector : public Component {
+/// Runs its action once the first frame has been drawn, then goes: what the first frame does not
+/// show waits for it.
+class AfterFirstFrame : public Component {
 public:
-    ScreenSelector(Ref<Game> game, int screen) : game_(game), screen_(screen) {}
-    void start() override { startSequence("select", select()); }
+    explicit AfterFirstFrame(std::function<void()> action) : action_(std::move(action)) {}
+    void start() override { startSequence("run", run()); }
 
 private:
-    Sequence select() {
+    Sequence run() {
         co_await nextFrame();
-        if (game_) game_->selectGame(screen_);
-        Object::destroy(this);
+        action_();
+        Object::destroy(&object());
     }
-    Ref<Game> game_;
-    int screen_;
+    std::function<void()> action_;
 };
 
 Object* makeExitButton(Object& screen, Ref<Game> game) {
@@ -132,16 +133,27 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     ScreenContext context{*host, *game, kScreens,
                           [gameRef](Object& screen) { return makeExitButton(screen, gameRef); }};
     for (std::size_t i = 0; i < kScreens.size(); ++i) {
-        auto recording = assets.record(int(i));
-        kScreens[i].build(context);
+        {
+            auto recording = assets.record(int(i));
+            kScreens[i].build(context);
+        }
+        // The first frame waits for the opening's art alone: it decodes while the rest is built.
+        if (i == 0) assets.prefetch(0);
     }
     game->onScreenChange = [&assets](int from, int to) {
         assets.acquire(to);  // before the release, so shared art stays loaded
         if (from >= 0) assets.release(from);
     };
-    assets.prefetch(1);  // the hub, while the opening shows
     host->setActive(true);
 
-    if (options.screen >= 0)
-        Object::create("[ScreenSelector]")->addComponent<ScreenSelector>(gameRef, options.screen);
+    // The screen asked for (the --screen developer flag), or the hub's art while the opening
+    // shows.
+    Object::create("[AfterFirstFrame]")
+        ->addComponent<AfterFirstFrame>([gameRef, screen = options.screen, &assets] {
+            if (screen < 0) {
+                assets.prefetch(1);
+            } else if (gameRef) {
+                gameRef->selectGame(screen);
+            }
+        });
 }
