@@ -162,12 +162,15 @@ protected:
                 return;
             }
             // Two chunks with a pause between them, so the client sees two reads. Not a text
-            // type: the server would compress text and send it in one block at the end.
+            // type: the server would compress text and send it in one block at the end. The
+            // second chunk goes after the probe has returned and the next case has begun, so it
+            // is sent from copies.
             res.set_chunked_content_provider(
-                "application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
-                    sink.write(body.data(), splitAt);
+                "application/octet-stream",
+                [body = body, split = splitAt](std::size_t, httplib::DataSink& sink) {
+                    sink.write(body.data(), split);
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    sink.write(body.data() + splitAt, body.size() - splitAt);
+                    sink.write(body.data() + split, body.size() - split);
                     sink.done();
                     return true;
                 });
