@@ -24,11 +24,15 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Sprite.h"
 #include "platform/services/Platform.h"
+#include "platform/services/Resources.h"
 #include "platform/services/Settings.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/ui/UIText.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -55,6 +59,17 @@ private:
     }
     std::function<void()> action_;
 };
+
+// A skeleton's part images are its screen's art like any other: asked for while the screen is
+// built, so they decode with the rest of it and at the window's density.
+std::shared_ptr<Sprite> skeletonPart(const std::string& file) {
+    const std::filesystem::path folder =
+        Platform::current().resources().folder().lexically_normal();
+    std::filesystem::path relative =
+        std::filesystem::path(file).lexically_normal().lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..") return Sprite::load(file);
+    return kit::sprite(relative.replace_extension().generic_string());
+}
 
 Object* makeExitButton(Object& screen, Ref<Game> game) {
     Object* exit = kit::spriteObject("ExitButton-" + screen.name(), &screen, "art/ui/exit-button",
@@ -108,6 +123,7 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
         std::size_t(Platform::current().settings().assetCacheBudgetMb * 1024.0 * 1024.0));
 
     TouchHandlerExtended::Init();
+    SkeletonAnimation::imageLoader = skeletonPart;
 
     // The app model starts the services the screens' labels and the gate read, so it comes
     // before the screens; the panels it opens come before it.
@@ -135,7 +151,10 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     for (std::size_t i = 0; i < kScreens.size(); ++i) {
         {
             auto recording = assets.record(int(i));
-            kScreens[i].build(context);
+            Object* screen = kScreens[i].build(context);
+            // A skeleton loads at its first use; its part images are the screen's art, so now.
+            for (SkeletonAnimation* s : screen->getComponentsInChildren<SkeletonAnimation>(true))
+                s->load();
         }
         // The first frame waits for the opening's art alone: it decodes while the rest is built.
         if (i == 0) assets.prefetch(0);
