@@ -9,7 +9,8 @@
 //  - headless/<scene>: `--headless --frames 1` of the demo or the play scene (nothing drawn) to
 //    the exit, its peak RSS from wait4 (which reads no lower than this program's own RSS at the
 //    spawn, printed as floor_MB).
-// Reports medians and their ratios.
+// Reports medians and their ratios. BC_STARTUP_GAME names another build's executable to measure in
+// place of this build's (its assets beside it), for figures before and after a change.
 #include <benchmark/benchmark.h>
 
 #include "support/RatioReporter.h"
@@ -157,6 +158,11 @@ private:
     std::string display_;
 };
 
+std::string game() {
+    const char* other = std::getenv("BC_STARTUP_GAME");
+    return other && *other ? other : BC_BRAMBLECOVE;
+}
+
 std::filesystem::path dataDir() {
     static const std::filesystem::path dir = [] {
         auto d = std::filesystem::temp_directory_path() /
@@ -167,24 +173,41 @@ std::filesystem::path dataDir() {
     return dir;
 }
 
-void report(benchmark::State& state, const std::vector<Sample>& engine,
-            const std::vector<Sample>& bare) {
+// Runs the game and the bare program in turn, each iteration, and reports the medians.
+struct Program {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+};
+void compare(benchmark::State& state, const Program& game, const Program& bare, bool probe) {
+    std::vector<Sample> engineRuns, bareRuns;
+    for (auto _ : state) {
+        const auto e = runOnce(game.args, game.env, probe);
+        const auto b = runOnce(bare.args, bare.env, probe);
+        if (!e || !b) {
+            state.SkipWithError(probe ? "a run drew no frame" : "a run failed");
+            return;
+        }
+        engineRuns.push_back(*e);
+        bareRuns.push_back(*b);
+        state.SetIterationTime(e->ms / 1e3);
+    }
     auto med = [](const std::vector<Sample>& v, double Sample::*field) {
         std::vector<double> x;
         for (const Sample& s : v) x.push_back(s.*field);
         return median(x);
     };
-    const double engineMs = med(engine, &Sample::ms), bareMs = med(bare, &Sample::ms);
-    const double engineMb = med(engine, &Sample::peakMb), bareMb = med(bare, &Sample::peakMb);
+    const double engineMs = med(engineRuns, &Sample::ms), bareMs = med(bareRuns, &Sample::ms);
+    const double engineMb = med(engineRuns, &Sample::peakMb);
+    const double bareMb = med(bareRuns, &Sample::peakMb);
     state.counters["engine_ms"] = engineMs;
     state.counters["bare_ms"] = bareMs;
     state.counters["time_ratio"] = bareMs > 0 ? engineMs / bareMs : 0;
     state.counters["engine_rss_MB"] = engineMb;
     state.counters["bare_rss_MB"] = bareMb;
     state.counters["rss_ratio"] = bareMb > 0 ? engineMb / bareMb : 0;
-    if (!engine.empty() && engine.front().libraries > 0) {
-        state.counters["engine_libs"] = engine.front().libraries;
-        state.counters["bare_libs"] = bare.front().libraries;
+    if (probe) {
+        state.counters["engine_libs"] = engineRuns.front().libraries;
+        state.counters["bare_libs"] = bareRuns.front().libraries;
     }
 }
 
@@ -202,41 +225,16 @@ void drawn(benchmark::State& state, const char* video, const char* renderer, con
     } else {
         env.push_back("SDL_VIDEODRIVER=dummy");
     }
-    const std::vector<std::string> game{BC_BRAMBLECOVE, "--skip-intro", "--frames",   "1",
-                                        "--size",       size,           "--data-dir", dataDir()};
-    std::vector<Sample> engine, bare;
-    for (auto _ : state) {
-        const auto e = runOnce(game, env, true);
-        const auto b = runOnce({BC_BARE_SDL, size}, env, true);
-        if (!e || !b) {
-            state.SkipWithError("a run drew no frame");
-            return;
-        }
-        engine.push_back(*e);
-        bare.push_back(*b);
-        state.SetIterationTime(e->ms / 1e3);
-    }
-    report(state, engine, bare);
+    compare(
+        state,
+        {{game(), "--skip-intro", "--frames", "1", "--size", size, "--data-dir", dataDir()}, env},
+        {{BC_BARE_SDL, size}, env}, true);
 }
 
 // `--headless --frames 1` to the exit, nothing drawn.
 void headless(benchmark::State& state, const char* scene) {
-    const std::vector<std::string> game{BC_BRAMBLECOVE, "--headless", "--frames", "1",
-                                        scene,          "--data-dir", dataDir()};
-    const std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER=software"};
-    std::vector<Sample> engine, bare;
-    for (auto _ : state) {
-        const auto e = runOnce(game, {}, false);
-        const auto b = runOnce({BC_BARE_SDL}, env, false);
-        if (!e || !b) {
-            state.SkipWithError("a run failed");
-            return;
-        }
-        engine.push_back(*e);
-        bare.push_back(*b);
-        state.SetIterationTime(e->ms / 1e3);
-    }
-    report(state, engine, bare);
+    compare(state, {{game(), "--headless", "--frames", "1", scene, "--data-dir", dataDir()}, {}},
+            {{BC_BARE_SDL}, {"SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER=software"}}, false);
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
     state.counters["floor_MB"] = double(self.ru_maxrss) / 1024.0;
