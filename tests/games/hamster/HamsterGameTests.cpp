@@ -15,6 +15,8 @@
 #include "games/hamster/Hamster.h"
 #include "games/hamster/ItemsGenerator.h"
 #include "kit/View.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -276,6 +278,46 @@ TEST_F(HamsterTest, FoodCarriedOffAnyEdgeStaysOnTheStageOrIsReplaced) {
     for (std::size_t p = 0; p < 3; ++p) {
         ASSERT_NE(piece(p), nullptr) << "place " << p;
         EXPECT_TRUE(reachable(*piece(p))) << "place " << p;
+    }
+}
+
+// What a child hears as a piece is taken and let go: a sound on that very frame, the right clip,
+// and one with its samples (a clip that never loaded plays silence). Before the group has
+// arrived, letting go makes no sound.
+TEST_F(HamsterTest, TakingAndLettingGoOfAPieceSoundOnThatFrame) {
+    struct Case {
+        const char* name;
+        bool ready;
+        bool onMouth;
+    };
+    for (const Case c : {Case{"on the grass", true, false}, Case{"on a hungry mouth", true, true},
+                         Case{"before the group has arrived", false, false}}) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        if (c.ready) waitReady();
+        Food& p = *piece(0);
+        const AudioSource& source = *p.getComponent<AudioSource>();
+        const auto heard = [&](const std::shared_ptr<AudioClip>& clip, const char* what) {
+            ASSERT_NE(clip, nullptr) << what;
+            EXPECT_TRUE(source.isPlaying()) << what;
+            EXPECT_EQ(source.clip(), clip) << what;
+            EXPECT_TRUE(clip->isLoaded()) << what;
+            EXPECT_GT(clip->frames(), 0) << what;
+        };
+        const Vec2 to = c.onMouth ? mouthOf(0) : at(p) + Vec2(1.5f, 0.5f);
+        touchDown(at(p));
+        step();
+        heard(p.audioClipTake, "take");
+        touchMove(to);
+        step(3);
+        touchUp(to);
+        step();
+        if (c.ready) {
+            heard(p.audioClipDrop, "drop");
+            EXPECT_NE(p.audioClipDrop, p.audioClipTake);
+        } else {
+            EXPECT_NE(source.clip(), p.audioClipDrop);
+        }
     }
 }
 
