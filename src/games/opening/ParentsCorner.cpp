@@ -14,12 +14,9 @@
 
 namespace {
 // Layout, in canvas units (kit/UiKit.h): the buttons sit in the top right corner of the
-// narrowest screen's canvas width, the title at the top centre.
+// narrowest screen's canvas width.
 constexpr Vec2 kButtonSize{220, 72};
 constexpr float kCornerMargin = 24;
-constexpr Vec2 kTitle{0, 250};
-constexpr Vec2 kTitleSize{700, 90};
-constexpr Color kTitleColour = Color::rgba8(0x5B, 0x2A, 0x86);
 constexpr Vec2 kLanguagePanel{720, 520};
 constexpr float kLanguageButtonsTop = 110;
 constexpr float kLanguageButtonSpacing = 110;
@@ -68,9 +65,6 @@ Object* buildLanguagePanel() {
 
 void buildParentsCorner(Object& screen) {
     Canvas* canvas = kit::uiCanvas("ParentsCorner", &screen, kCornerOrder);
-    UIText* title = kit::uiText("Title", &canvas->object(), kTitle, kTitleSize, 56);
-    title->setColor(kTitleColour);
-    withKey(title, "opening_title");
     Ref<Object> languages(buildLanguagePanel());
     languages->setParent(&screen, false);  // it goes with the opening screen
     cornerButton("ParentsButton", *canvas, 0, "parents_button", [languages] {
