@@ -2,11 +2,13 @@
 // The cold part of a tween slot: callbacks, value accessors and shake state. Kept apart from
 // TweenSlot so the per-frame pass walks only small, plain slots.
 #include "platform/core/Math.h"
+#include "platform/sequence/Sequence.h"
 #include "platform/tween/ShakePath.h"
 #include "platform/tween/Tween.h"
 
 #include <functional>
 #include <variant>
+#include <vector>
 
 struct TweenExtras {
     template <class T>
@@ -22,6 +24,8 @@ struct TweenExtras {
     std::function<void(float)> onFloat;  // plain float tweens
     Value value;                         // getter/setter tweens
     ShakePath shake;
+    /// Sequences awaiting the tween's end (TweenWait).
+    std::vector<SequenceId> waiters;
 
     void clear() {
         onComplete = nullptr;
@@ -29,5 +33,6 @@ struct TweenExtras {
         onFloat = nullptr;
         value = std::monostate{};
         shake = ShakePath{};
+        waiters.clear();
     }
 };
