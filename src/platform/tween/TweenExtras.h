@@ -24,8 +24,12 @@ struct TweenExtras {
     std::function<void(float)> onFloat;  // plain float tweens
     Value value;                         // getter/setter tweens
     ShakePath shake;
-    /// Sequences awaiting the tween's end (TweenWait).
-    std::vector<SequenceId> waiters;
+    /// A sequence awaiting the tween's end, and where its TweenWait takes the outcome.
+    struct Waiter {
+        SequenceId run;
+        bool* completed;
+    };
+    std::vector<Waiter> waiters;
 
     void clear() {
         onComplete = nullptr;

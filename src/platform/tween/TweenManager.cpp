@@ -134,18 +134,24 @@ void TweenManager::killSlot(std::uint32_t i) {
 
 void TweenManager::wakeWaiters(std::uint32_t i) {
     if (!slots_[i].has(TweenSlot::UsesExtras) || extras_[i].waiters.empty()) return;
-    std::vector<SequenceId>& waiters = extras_[i].waiters;
-    if (inPass_) {
-        endedInPass_.insert(endedInPass_.end(), waiters.begin(), waiters.end());
-    } else if (Engine* engine = Engine::find()) {
-        for (SequenceId run : waiters) engine->sequences().wake(run);
+    Engine* engine = Engine::find();
+    const bool completed = slots_[i].has(TweenSlot::Complete);
+    for (const TweenExtras::Waiter& w : extras_[i].waiters) {
+        // A parked run's frame, and the awaiter in it, live as long as the run.
+        if (!engine || !engine->sequences().isRunning(w.run)) continue;
+        *w.completed = completed;
+        if (inPass_) {
+            endedInPass_.push_back(w.run);
+        } else {
+            engine->sequences().wake(w.run);
+        }
     }
-    waiters.clear();
+    extras_[i].waiters.clear();
 }
 
 void TweenWait::await_suspend(std::coroutine_handle<SequencePromise> h) {
     Engine::current().sequences().parkSignal(h);
-    TweenManager::current().addWaiter(tween, h.promise().slot);
+    TweenManager::current().addWaiter(tween, h.promise().slot, &completed);
 }
 
 bool TweenManager::stepInsideCycle(TweenSlot& s, float dt) {

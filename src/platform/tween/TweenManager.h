@@ -59,8 +59,11 @@ public:
         return extras_[t.index()];
     }
     void restart(const Tween& t, bool includeDelay);
-    /// The sequence `run` resumes once the live tween ends or dies (TweenWait).
-    void addWaiter(const Tween& t, SequenceId run) { extras(t).waiters.push_back(run); }
+    /// The sequence `run` resumes once the live tween ends or dies; whether it completed goes
+    /// to `*completed` while the run is alive (TweenWait).
+    void addWaiter(const Tween& t, SequenceId run, bool* completed) {
+        extras(t).waiters.push_back({run, completed});
+    }
     /// Reads the start values now and swaps them with the given ones (Tween::from).
     void startFrom(const Tween& t);
     void kill(const Tween& t, bool complete);

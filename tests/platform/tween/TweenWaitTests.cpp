@@ -1,5 +1,6 @@
 #include "TweenFixture.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/tween/TweenWait.h"
 
@@ -14,10 +15,11 @@ struct Waiter : Component {
     std::function<Tween()> make;
     Tween awaited;
     bool resumed = false;
+    bool completed = false;
     void start() override { startSequence("wait", run()); }
     Sequence run() {
         awaited = make();
-        co_await awaited;
+        completed = co_await awaited;
         resumed = true;
     }
 };
@@ -27,14 +29,15 @@ TEST_F(TweenTest, EveryWayATweenEndsWakesItsWaiter) {
         const char* name;
         bool autoKill;
         std::function<void(Tween, Object*)> end;  // null: let it run out
+        bool completed;
     };
     const std::vector<Case> cases{
-        {"runs out", true, nullptr},
-        {"runs out, kept", false, nullptr},
-        {"killed", true, [](Tween t, Object*) { t.kill(); }},
-        {"killed complete", true, [](Tween t, Object*) { t.kill(true); }},
-        {"killed by target", true, [](Tween, Object* o) { tween::kill(o); }},
-        {"target destroyed", true, [](Tween, Object* o) { Object::destroy(o); }},
+        {"runs out", true, nullptr, true},
+        {"runs out, kept", false, nullptr, true},
+        {"killed", true, [](Tween t, Object*) { t.kill(); }, false},
+        {"killed complete", true, [](Tween t, Object*) { t.kill(true); }, true},
+        {"killed by target", true, [](Tween, Object* o) { tween::kill(o); }, false},
+        {"target destroyed", true, [](Tween, Object* o) { Object::destroy(o); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,6 +49,7 @@ TEST_F(TweenTest, EveryWayATweenEndsWakesItsWaiter) {
         if (c.end) c.end(w->awaited, target);
         step(c.end ? 5 : 60);
         EXPECT_TRUE(w->resumed);
+        EXPECT_EQ(w->completed, c.completed);
     }
 }
 
@@ -111,20 +115,25 @@ TEST_F(TweenTest, StoppingTheSequenceEndsTheWait) {
 
 TEST_F(TweenTest, ANullOrFinishedTweenDoesNotWait) {
     struct Now : Component {
-        int passed = 0;
+        std::vector<bool> results;
+        bool sameFrame = false;
         void start() override { startSequence("now", run()); }
         Sequence run() {
-            co_await Tween{};
-            ++passed;
-            Tween done = tween::moveX(object(), 1.f, 0.f);
-            done.kill(true);
-            co_await done;
-            ++passed;
+            const auto frame = [] { return Engine::current().clock().frameCount; };
+            const auto before = frame();
+            results.push_back(co_await Tween{});
+            Tween kept = tween::moveX(object(), 1.f, 0.f).autoKill(false);
+            co_await nextFrame();
+            co_await nextFrame();
+            const auto finished = frame();
+            results.push_back(co_await kept);
+            sameFrame = frame() == finished && finished == before + 2;
         }
     };
     auto* now = Object::create("now")->addComponent<Now>();
-    step(1);
-    EXPECT_EQ(now->passed, 2);
+    step(5);
+    EXPECT_EQ(now->results, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(now->sameFrame);
 }
 
 }  // namespace
