@@ -4,10 +4,12 @@
 #include "localisation/MultilanguageManager.h"
 #include "localisation/MultilanguageStrings.h"
 #include "platform/core/Random.h"
+#include "platform/services/Settings.h"
 #include "platform/ui/UIText.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -203,4 +205,12 @@ TEST_F(GateTest, RandomTapsPassNoMoreOftenThanChance) {
     }
     // Expected about 60; the bound is far beyond the spread of a fair gate.
     EXPECT_LT(unlocked, chance * kOpenings * 1.6 + 10);
+}
+
+TEST_F(GateTest, TheShippedHiddenSequenceIsNoCountingOrRepeating) {
+    // A child counting up and down the keypad, or hammering one key, must not open it.
+    const auto& keys = Platform::current().settings().hiddenKeySequence;
+    ASSERT_EQ(keys.size(), std::size_t(SecretAction::SECRET_CODE_LENGTH));
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        EXPECT_GT(std::abs(keys[i] - keys[i - 1]), 1) << "keys " << i - 1 << " and " << i;
 }
