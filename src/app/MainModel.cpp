@@ -40,7 +40,9 @@ void MainModel::Init() {
     model.startSequence("loadAdmob", model.loadAdmob());
 
     MediationTestSuite& suite = Platform::current().ads().mediationTestSuite();
-    suite.setAdRequest(AdRequest::Builder().build());
+    // The suite's own loads are ad requests of this app too: child-directed, as every one is.
+    suite.setAdRequest(
+        AdRequest::Builder().tagForChildDirectedTreatment(GameData::ADMOB_TAG_FOR_CHILD).build());
     suite.setOnDismissed([ref = Ref<MainModel>(&model)] {
         if (ref) ref->HandleMeditionTestSuiteDismissed();
     });
