@@ -3,6 +3,7 @@
 #include "ads/Admob.h"
 #include "app/GameData.h"
 #include "app/Tools.h"
+#include "audio/SoundEffects.h"
 #include "gate/ParentalControl.h"
 #include "input/TouchHandlerExtended.h"
 #include "localisation/MultilanguageManager.h"
@@ -37,6 +38,7 @@ void MainModel::Init() {
     MultilanguageSounds::Init();
     MultilanguageStrings::Init();
     TouchHandlerExtended::Init();
+    Model::SoundEffects::Init();
     model.startSequence("loadAdmob", model.loadAdmob());
 
     MediationTestSuite& suite = Platform::current().ads().mediationTestSuite();
