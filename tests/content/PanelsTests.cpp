@@ -161,7 +161,8 @@ TEST_F(ParentsTest, TheBackKeyClosesTheTopmostDialogAsItsCloseControlDoes) {
 
 TEST_F(ParentsTest, AfterFailedOpeningsInARowTheParentsButtonOnlyShakesForAWhile) {
     Object* parents = Object::find("ParentsButton");
-    const Vec3 rest = parents->transform().localPosition();
+    const Vec3 at = parents->transform().position();
+    auto turn = [parents] { return parents->transform().localEulerAngles().z; };
     for (int opening = 0; opening < 3; ++opening) {
         press("ParentsButton");
         ASSERT_TRUE(gate->isOpen()) << opening;
@@ -174,9 +175,10 @@ TEST_F(ParentsTest, AfterFailedOpeningsInARowTheParentsButtonOnlyShakesForAWhile
     EXPECT_FALSE(gate->isOpen());
     EXPECT_FALSE(Object::find("ParentalGate"));
     step(5);
-    EXPECT_NE(parents->transform().localPosition(), rest) << "a shake says not now";
+    EXPECT_GT(std::abs(turn()), 1.f) << "it shakes its head: not now";
     advance(1.f);
-    EXPECT_EQ(parents->transform().localPosition(), rest);
+    EXPECT_LT(std::abs(turn()), 1e-3f);
+    EXPECT_EQ(parents->transform().position(), at);
 
     advance(30.f);
     press("ParentsButton");
@@ -217,6 +219,19 @@ TEST_F(ParentsTest, TheHubsSoundsSwitchAnswersOnlyBehindTheGate) {
     typeTheAnswer();
     EXPECT_TRUE(Model::SoundEffects::isEnabled());
     EXPECT_EQ(art->sprite(), on);
+
+    // While the gate rests the switch shakes its head, though its corner anchor holds it.
+    for (int opening = 0; opening < 3; ++opening) {
+        gate->openUnlockPanel();
+        gate->pressKeyUnlockPanel(gate->passBlockPanel[0] == 9 ? 0 : 9);
+        gate->closeUnlockPanel();
+        gate->object().setActive(false);
+    }
+    tap(Vec2(button->transform().position()));
+    step(3);
+    EXPECT_FALSE(gate->isOpen());
+    EXPECT_GT(std::abs(button->transform().localEulerAngles().z), 1.f);
+    EXPECT_TRUE(Model::SoundEffects::isEnabled());
 }
 
 namespace {
