@@ -34,7 +34,7 @@ void kit::behindTheGate(Object& button, std::function<void()> unlocked) {
         Log::error("no parental gate; the adults' button does nothing");
         return;
     }
-    if (gate->isOpen()) return;
+    if (gate->isOpen() || gate->object().activeSelf()) return;  // open, or still falling away
     if (gate->isResting()) {
         auto* notNow = button.getComponent<NotNow>();
         (notNow ? notNow : button.addComponent<NotNow>())->play();

@@ -132,8 +132,9 @@ UIRect* centred(const std::string& name, Object* parent, Vec2 position, Vec2 siz
 std::shared_ptr<Sprite> uiSprite(const std::string& path) {
     AssetCache& cache = AssetCache::get();
     const int world = cache.density();
-    const float artPixelsPerCanvas = kCanvasHeight / Sprite::kDefaultPixelsPerUnit;
-    cache.setDensity(AssetCache::pickDensity(Engine::current().screenSize().y, artPixelsPerCanvas));
+    // The canvas is this many units of art (kDefaultPixelsPerUnit artwork pixels each) high.
+    const float canvasUnits = kCanvasHeight / Sprite::kDefaultPixelsPerUnit;
+    cache.setDensity(AssetCache::pickDensity(Engine::current().screenSize().y, canvasUnits));
     auto art = sprite(path);
     cache.setDensity(world);
     return art;
