@@ -19,6 +19,8 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 
+#include <string>
+
 namespace kit {
 
 namespace {
@@ -37,7 +39,7 @@ constexpr Vec2 kCloseSize{104, 104};
 constexpr float kCloseInset = 18;
 constexpr float kCaptionShare = 0.4f;  // of the button's height
 constexpr float kIconShare = 0.62f;
-constexpr float kPadding = 16;
+constexpr float kPadding = 20;
 // Each panel drops in from the top when it opens and falls away when it closes; short, so a
 // parent is not kept waiting.
 constexpr float kSlideIn = 0.35f;
@@ -75,6 +77,28 @@ private:
         if (auto* image = getComponent<UIImage>()) image->setTint(held ? kHeld : Color::white());
     }
     bool pressed_ = false;
+};
+
+/// Keeps a caption on one line inside its rectangle: its font shrinks below its size when a
+/// language's word is longer, and comes back when the word fits again.
+class FitCaption : public Component {
+public:
+    float fontSize = 0;
+
+    void lateUpdate() override {
+        auto* text = getComponent<UIText>();
+        if (!text || text->text() == fitted_) return;
+        fitted_ = text->text();
+        // Text is laid out at whole screen pixels, so widths go down in steps: a step at a time.
+        const float room = text->rect()->size().x;
+        for (float size = fontSize; size >= 1; --size) {
+            text->setFontSize(size);
+            if (text->preferredSize().x <= room) break;
+        }
+    }
+
+private:
+    std::string fitted_;
 };
 
 /// The modal as the back key sees it. Closing slides the panel out and then hides the modal;
@@ -230,6 +254,8 @@ UIRect* uiButton(const std::string& name, Object* parent, Vec2 position, Vec2 si
     UIText* label =
         uiText(name + "-Caption", &rect->object(), captionAt, captionSize, fontSize, caption);
     label->setColor(palette::kInk);
+    label->setWrap(false);
+    label->object().addComponent<FitCaption>()->fontSize = fontSize;
     return rect;
 }
 

@@ -300,6 +300,25 @@ TEST_P(ControlSizeTest, EveryControlIsAThumbWide) {
     EXPECT_GE(world, 10);
 }
 
+TEST_P(ControlSizeTest, EveryCaptionFitsItsButtonInEveryLanguage) {
+    for (int language = 0; language < 3; ++language) {
+        Model::MultilanguageManager::instance->changeLanguage(language);
+        step();
+        int captions = 0;
+        engine().visitObjects([&](Object& o) {
+            if (!o.activeInHierarchy()) return false;
+            auto* text = o.getComponent<UIText>();
+            if (text && o.name().ends_with("-Caption")) {
+                EXPECT_LE(text->preferredSize().x, text->rect()->size().x)
+                    << o.path() << " in language " << language << ": " << text->text();
+                ++captions;
+            }
+            return true;
+        });
+        EXPECT_GE(captions, 10 + 3 + 2) << language;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PanelFitTest,
                          ::testing::Values(Vec2i{2048, 1536}, Vec2i{2400, 1080},
                                            Vec2i{2520, 1080}));
