@@ -65,9 +65,6 @@ void ensureTouchTarget(BoxCollider2D& box) {
     box.setSize(glm::max(box.size(), minimum));
 }
 
-namespace {
-/// The click every button plays, on an object of its own that no screen hides: a tap that
-/// closes its screen is still heard to its end.
 AudioSource* buttonClick() {
     constexpr const char* kName = "[ButtonClick]";
     if (Object* o = Object::find(kName))
@@ -75,7 +72,6 @@ AudioSource* buttonClick() {
     auto shared = AssetCache::get().unrecorded();  // every screen's buttons share it
     return audioSource(*Object::create(kName), "audio/button");
 }
-}  // namespace
 
 TouchEvent& button(Object& object, bool tint) {
     ensureTouchTarget(*fitBoxCollider(object));

@@ -36,6 +36,9 @@ void ensureTouchTarget(BoxCollider2D& box);
 /// a TouchEvent whose click is the button's action, and on the frame the finger goes down a
 /// darker tint (unless `tint` is false: the caller tints it) and the shared click sound.
 TouchEvent& button(Object& object, bool tint = true);
+/// The click every button plays, on an object of its own that no screen hides: a tap that
+/// closes its screen is still heard to its end.
+AudioSource* buttonClick();
 /// An audio source that does not play on its own.
 AudioSource* audioSource(Object& object, const std::string& clipPath, float volume = 1.f);
 /// An empty child object at a local position: a place the game reads or moves things to.

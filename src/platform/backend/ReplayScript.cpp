@@ -69,13 +69,21 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
             error = fmt::format("{}: {}", lineNo, why);
             return std::nullopt;
         };
-        if (f.size() != 5)
-            return fail(fmt::format("expected 5 fields (time finger phase x y), got {}", f.size()));
+        const bool back = f.size() == 2 && f[1] == "back";
+        if (f.size() != 5 && !back) {
+            return fail(fmt::format(
+                "expected 5 fields (time finger phase x y) or 2 (time back), got {}", f.size()));
+        }
         Event e;
         e.line = lineNo;
         // Infinite or NaN times would never come due and would hold back every later event.
         if (!number(f[0], e.time) || !std::isfinite(e.time) || e.time < 0)
             return fail(fmt::format("bad time '{}' (seconds, 0 or more)", f[0]));
+        if (back) {
+            e.phase = Phase::Back;
+            script.events_.push_back(e);
+            continue;
+        }
         if (!number(f[1], e.finger) || e.finger < 0)
             return fail(fmt::format("bad finger id '{}'", f[1]));
         if (!phaseOf(f[2], e.phase)) {
@@ -139,6 +147,9 @@ void ReplayScript::feedUntil(double time, Input& input) {
                 break;
             case Phase::Cancel:
                 input.fingerCancel(e.finger);
+                break;
+            case Phase::Back:
+                input.backKey();
                 break;
         }
     }
