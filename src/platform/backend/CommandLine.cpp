@@ -45,7 +45,8 @@ T parseNumber(const char* option, const std::string& text, T min, T max,
     return value;
 }
 
-constexpr int kMaxSide = 16384;
+constexpr int kMaxSide = RunOptions::kMaxSide;
+constexpr double kMaxSeconds = RunOptions::kMaxSeconds;
 
 Vec2i parseSize(const std::string& s) {
     const auto x = s.find('x');
@@ -66,9 +67,11 @@ RunOptions::Screenshot parseScreenshot(const std::string& s) {
     double t = -1;
     if (colon == std::string::npos || colon + 1 >= s.size() ||
         std::from_chars(s.data(), s.data() + colon, t).ptr != s.data() + colon ||
-        !std::isfinite(t) || t < 0) {
-        throw Invalid(fmt::format(
-            "--screenshot {}: expected SECONDS:PATH with seconds 0 or more, e.g. 1.5:shot.png", s));
+        !std::isfinite(t) || t < 0 || t > kMaxSeconds) {
+        throw Invalid(
+            fmt::format("--screenshot {}: expected SECONDS:PATH with seconds from 0 to "
+                        "{} (a day), e.g. 1.5:shot.png",
+                        s, kMaxSeconds));
     }
     RunOptions::Screenshot shot{t, fs::path(s.substr(colon + 1))};
     checkOutputFolder(shot.path, "--screenshot");
@@ -103,8 +106,10 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
                    "Seconds per frame, 0.000001 to 1 (headless default 1/60; windowed: real "
                    "time)");
     app.add_option("--seed", seed, "Seed of the random source, 0 or more (default 0)");
-    auto* secOpt = app.add_option("--seconds", seconds, "Run that many seconds, then exit 0");
-    auto* frameOpt = app.add_option("--frames", frames, "Run that many frames, then exit 0");
+    auto* secOpt = app.add_option("--seconds", seconds,
+                                  "Run that many seconds (up to 86400, a day), then exit 0");
+    auto* frameOpt =
+        app.add_option("--frames", frames, "Run that many frames (up to 5184000), then exit 0");
     secOpt->excludes(frameOpt);
     app.add_option("--input", inputFile, "Touch replay file (see docs/running.md)")
         ->check(kNotEmpty);
@@ -131,7 +136,6 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
     try {
         app.parse(argc, argv);
         constexpr auto kMaxCount = std::numeric_limits<std::uint64_t>::max();
-        constexpr double kMaxDouble = std::numeric_limits<double>::max();
         o.size = parseSize(size);
         if (seed) {
             o.seed =
@@ -145,12 +149,15 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
             o.fixedDeltaTime = 1.f / 60.f;
         }
         if (seconds) {
-            o.seconds = parseNumber<double>("--seconds", *seconds, 0, kMaxDouble,
-                                            "a number of seconds, 0 or more");
+            o.seconds = parseNumber<double>(
+                "--seconds", *seconds, 0, kMaxSeconds,
+                fmt::format("a number of seconds from 0 to {} (a day)", kMaxSeconds));
         }
         if (frames) {
-            o.frames = parseNumber<std::uint64_t>("--frames", *frames, 0, kMaxCount,
-                                                  "a whole number of frames, 0 or more");
+            o.frames = parseNumber<std::uint64_t>(
+                "--frames", *frames, 0, RunOptions::kMaxFrames,
+                fmt::format("a whole number of frames from 0 to {} (a day at 60 a second)",
+                            RunOptions::kMaxFrames));
         }
         if (screen) {
             o.screen = parseNumber<int>("--screen", *screen, 0, screens - 1,
@@ -192,6 +199,12 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
         std::error_code ec;
         if (!fs::is_directory(o.platform.assetsDir, ec)) {
             throw Invalid(fmt::format("assets folder {} not found (use --assets DIR)",
+                                      o.platform.assetsDir.string()));
+        }
+        // Every assets folder holds the settings; without them it is some other folder.
+        if (!fs::is_regular_file(o.platform.assetsDir / "settings.json", ec)) {
+            throw Invalid(fmt::format("{}{}: not an assets folder (no settings.json in it)",
+                                      assets ? "--assets " : "assets folder ",
                                       o.platform.assetsDir.string()));
         }
         o.platform.haptics = !o.headless;

@@ -11,6 +11,14 @@
 #include <vector>
 
 struct RunOptions {
+    /// Every time a run is given (its length, a screenshot's, a replay event's) is at most a
+    /// day: a run asked to last longer would never end in practice.
+    static constexpr double kMaxSeconds = 86400;
+    /// At 60 frames a second, a day.
+    static constexpr std::uint64_t kMaxFrames = 86400 * 60;
+    /// A side of the screen, so of every screenshot (8192 x 8192 is 256 MiB a frame).
+    static constexpr int kMaxSide = 8192;
+
     struct Screenshot {
         double time;  // unscaled seconds of the run
         std::filesystem::path path;

@@ -62,6 +62,12 @@ TEST(ReplayScript, BadLinesAreErrorsWithTheirLineNumber) {
         {"0 0 down w:1 w:-inf\n", "1: bad y 'w:-inf'"},
         {"0 0 down w:inf 2\n", "1: bad x 'w:inf'"},
         {"0 0 move 1 -nan\n", "1: bad y '-nan'"},
+        // A run lasts until its last event: none may be later than a day.
+        {"86400.001 0 down 1 2\n", "1: bad time '86400.001' (seconds, from 0 to 86400: a day)"},
+        {"1e308 0 down 1 2\n", "1: bad time '1e308'"},
+        // Bytes that are not text are escaped, never echoed raw.
+        {"1\xff\x1b 0 down 1 2\n", "1: bad time '1\\xff\\x1b'"},
+        {"0 0 down 1\xc3 2\n", "1: bad x '1\\xc3'"},
     };
     for (const Case& c : cases) {
         std::string error;
