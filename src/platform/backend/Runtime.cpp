@@ -1,5 +1,6 @@
 #include "platform/backend/Runtime.h"
 
+#include "platform/android/AndroidBridge.h"
 #include "platform/backend/DesktopBackend.h"
 #include "platform/backend/EngineSystems.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -56,6 +57,7 @@ Runtime::~Runtime() {
 void Runtime::addSystems() {
     EngineSystemsSetup setup;
     setup.platform = std::make_unique<Platform>(options_.platform);
+    platform_ = setup.platform.get();
     // Headless runs have null audio: sources keep their timing on the game clock, nothing is
     // mixed (tests that listen to samples open a loopback device of their own).
     setup.audio.mode = options_.headless ? AudioDevice::Mode::Silent : AudioDevice::Mode::Output;
@@ -83,6 +85,9 @@ bool Runtime::step() {
         if (options_.input) options_.input->feedUntil(frameTime, input);
         return k;
     });
+    // What the frame sent to the UI thread is back in the main thread's queue before the next
+    // frame, however busy the machine: a seeded headless run repeats exactly.
+    if (options_.headless) platform_->android().waitForUiThread();
     for (auto& [shot, capture] : shots) {
         if (!capture->texture || !capture->texture->savePNG(shot->path.string())) {
             Log::error("screenshot {} could not be written", shot->path.string());

@@ -13,6 +13,7 @@
 
 class Backend;
 class Engine;
+class Platform;
 class RenderSystem;
 
 class Runtime {
@@ -47,6 +48,7 @@ private:
     bool sdlStarted_ = false;
     std::unique_ptr<Engine> engine_;
     RenderSystem* render_ = nullptr;
+    Platform* platform_ = nullptr;  // an engine system
     std::unique_ptr<Backend> backend_;
     std::size_t nextScreenshot_ = 0;
     bool outputFailed_ = false;
