@@ -62,20 +62,22 @@ Vec2i parseSize(const std::string& s) {
     return {w, h};
 }
 
-RunOptions::Screenshot parseScreenshot(const std::string& s) {
+// SECONDS:PATH, for the outputs written during a run.
+RunOptions::TimedFile parseTimedFile(const char* option, const std::string& s,
+                                     const char* example) {
     const auto colon = s.find(':');
     double t = -1;
     if (colon == std::string::npos || colon + 1 >= s.size() ||
         std::from_chars(s.data(), s.data() + colon, t).ptr != s.data() + colon ||
         !std::isfinite(t) || t < 0 || t > kMaxSeconds) {
         throw Invalid(
-            fmt::format("--screenshot {}: expected SECONDS:PATH with seconds from 0 to "
-                        "{} (a day), e.g. 1.5:shot.png",
-                        s, kMaxSeconds));
+            fmt::format("{} {}: expected SECONDS:PATH with seconds from 0 to {} (a day), "
+                        "e.g. {}",
+                        option, s, kMaxSeconds, example));
     }
-    RunOptions::Screenshot shot{t, fs::path(s.substr(colon + 1))};
-    checkOutputFolder(shot.path, "--screenshot");
-    return shot;
+    RunOptions::TimedFile file{t, fs::path(s.substr(colon + 1))};
+    checkOutputFolder(file.path, option);
+    return file;
 }
 
 // An override holds a few keys; anything near this size is not a settings file.
@@ -96,7 +98,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
     std::string size = "1280x720";
     std::optional<std::string> fixedDt, seed, seconds, frames, screen, inputFile, dumpScene,
         dataDir, settings, lang, assets;
-    std::vector<std::string> shots;
+    std::vector<std::string> shots, dumpsAt;
     app.add_flag("--headless", o.headless, "Run without a window or audio device");
     app.add_option("--size", size,
                    fmt::format("Screen size in pixels, WIDTHxHEIGHT, each 1 to {} (default "
@@ -117,6 +119,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
                    "SECONDS:PATH, a PNG of the frame at that time (repeatable)")
         ->check(kNotEmpty);
     app.add_option("--dump-scene", dumpScene, "Write the scene tree as JSON to PATH at exit")
+        ->check(kNotEmpty);
+    app.add_option("--dump-scene-at", dumpsAt,
+                   "SECONDS:PATH, the scene tree as JSON after the frame at that time (repeatable)")
         ->check(kNotEmpty);
     app.add_option("--data-dir", dataDir, "Folder for saved data (default: the user's data folder)")
         ->check(kNotEmpty);
@@ -163,14 +168,20 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
             o.screen = parseNumber<int>("--screen", *screen, 0, screens - 1,
                                         fmt::format("a screen number from 0 to {}", screens - 1));
         }
-        for (const std::string& s : shots) o.screenshots.push_back(parseScreenshot(s));
-        // A screenshot after the end of a run of known length would never be taken.
+        for (const std::string& s : shots)
+            o.screenshots.push_back(parseTimedFile("--screenshot", s, "1.5:shot.png"));
+        for (const std::string& s : dumpsAt)
+            o.sceneDumps.push_back(parseTimedFile("--dump-scene-at", s, "1.5:scene.json"));
+        // An output after the end of a run of known length would never be written.
         std::optional<double> runLength = o.seconds;
         if (o.frames && o.fixedDeltaTime > 0) runLength = double(*o.frames) * o.fixedDeltaTime;
-        for (const auto& s : o.screenshots) {
-            if (runLength && s.time > *runLength + 1e-6) {
-                throw Invalid(fmt::format("--screenshot at {} s is after the end of the run ({} s)",
-                                          s.time, *runLength));
+        for (const auto& [option, files] : {std::pair{"--screenshot", &o.screenshots},
+                                            std::pair{"--dump-scene-at", &o.sceneDumps}}) {
+            for (const auto& f : *files) {
+                if (runLength && f.time > *runLength + 1e-6) {
+                    throw Invalid(fmt::format("{} at {} s is after the end of the run ({} s)",
+                                              option, f.time, *runLength));
+                }
             }
         }
         if (inputFile) {

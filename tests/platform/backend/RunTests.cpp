@@ -75,6 +75,26 @@ TEST_F(RunTest, HeadlessRunWritesTheScreenshotAndTheSceneDump) {
     EXPECT_TRUE(dump["objects"][0].contains("components"));
 }
 
+TEST_F(RunTest, ADumpDuringTheRunIsTheDumpAtTheEndOfARunThatLong) {
+    std::ofstream(dir_ / "taps.txt") << "0.2 0 down w:0 0\n0.4 0 up w:0 0\n1.2 0 down w:1 1\n";
+    const auto read = [&](const char* file) {
+        std::ifstream json(dir_ / file);
+        return nlohmann::json::parse(json);
+    };
+    const Outcome during =
+        run({"--headless", "--seconds", "2", "--input", "taps.txt", "--data-dir", "a",
+             "--dump-scene-at", "1.5:late.json", "--dump-scene-at", "0.5:early.json"},
+            dir_);
+    ASSERT_EQ(during.exitCode, 0) << during.err;
+    for (const auto& [at, file] : {std::pair{"0.5", "early.json"}, {"1.5", "late.json"}}) {
+        const Outcome whole = run({"--headless", "--seconds", at, "--input", "taps.txt",
+                                   "--data-dir", std::string("b") + at, "--dump-scene", "end.json"},
+                                  dir_);
+        ASSERT_EQ(whole.exitCode, 0) << whole.err;
+        EXPECT_EQ(read(file), read("end.json")) << at;
+    }
+}
+
 TEST_F(RunTest, TheGameStartsAtTheSplashUnlessTheIntroIsSkipped) {
     for (const auto& [skip, first] :
          {std::pair<bool, const char*>{false, "Splash"}, {true, "Game"}}) {
