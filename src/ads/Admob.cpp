@@ -176,25 +176,26 @@ void Admob::setOnAdRewardedCallback(AdmobCallback callback) {
     onAdRewardedCallback = std::move(callback);
 }
 
-Sequence Admob::retryInterstitial(float seconds) {
-    co_await waitSeconds(seconds);
-    loadInterstitial();
+void Admob::retryLater(Backoff& backoff, const char* sequence, const char* failedLine,
+                       const std::string& message, void (Admob::*load)()) {
+    const float delay = backoff.failed();
+    if (backoff.failures() == 1)
+        Log::info("{} ({}); trying again in {} s, then less often", failedLine, safeText(message),
+                  delay);
+    stopSequence(sequence);
+    startSequence(sequence, retryAfter(delay, load));
 }
 
-Sequence Admob::retryRewardBasedVideo(float seconds) {
+Sequence Admob::retryAfter(float seconds, void (Admob::*load)()) {
     co_await waitSeconds(seconds);
-    loadRewardBasedVideo();
+    (this->*load)();
 }
 
 void Admob::HandleInterstitialFailedToLoad(const std::string& message) {
     if (interstitial) interstitial->destroy();
     interstitial.reset();
-    const float delay = interstitialRetry.failed();
-    if (interstitialRetry.failures() == 1)
-        Log::info("Ads: interstitial failed to load ({}); trying again in {} s, then less often",
-                  safeText(message), delay);
-    stopSequence(kRetryInterstitial);
-    startSequence(kRetryInterstitial, retryInterstitial(delay));
+    retryLater(interstitialRetry, kRetryInterstitial, "Ads: interstitial failed to load", message,
+               &Admob::loadInterstitial);
 }
 
 void Admob::HandleInterstitialClosed() {
@@ -220,10 +221,6 @@ void Admob::HandleRewardBasedVideoLeftApplication() {
 }
 
 void Admob::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
-    const float delay = rewardedVideoRetry.failed();
-    if (rewardedVideoRetry.failures() == 1)
-        Log::info("HandleRewardBasedVideoFailedToLoad ({}); trying again in {} s, then less often",
-                  safeText(message), delay);
-    stopSequence(kRetryRewardBasedVideo);
-    startSequence(kRetryRewardBasedVideo, retryRewardBasedVideo(delay));
+    retryLater(rewardedVideoRetry, kRetryRewardBasedVideo, "HandleRewardBasedVideoFailedToLoad",
+               message, &Admob::loadRewardBasedVideo);
 }

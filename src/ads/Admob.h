@@ -98,6 +98,9 @@ public:
 private:
     void loadInterstitial();
     void loadRewardBasedVideo();
-    Sequence retryInterstitial(float seconds);
-    Sequence retryRewardBasedVideo(float seconds);
+    /// After a failed load: `load` runs again once the backoff's delay is over, as the
+    /// sequence of that name; the first failure of a streak is logged with `failedLine`.
+    void retryLater(Backoff& backoff, const char* sequence, const char* failedLine,
+                    const std::string& message, void (Admob::*load)());
+    Sequence retryAfter(float seconds, void (Admob::*load)());
 };
