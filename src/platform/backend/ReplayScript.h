@@ -2,9 +2,9 @@
 // Scripted touches and back-key presses for headless runs. One event per line:
 //   <time s> <finger> <down|move|hold|up|cancel> <x> <y>
 //   <time s> back
-// Times are finite and 0 or more; x and y are finite screen pixels (bottom-left origin), or
-// world units of the main camera when x carries a "w:" prefix (y may carry it too). '#' starts a
-// comment; blank lines are skipped.
+// Times are from 0 to a day (RunOptions::kMaxSeconds); x and y are finite screen pixels
+// (bottom-left origin), or world units of the main camera when x carries a "w:" prefix (y may carry
+// it too). '#' starts a comment; blank lines are skipped.
 //   0.5  0 down w:1.25 -2
 //   0.75 0 move 640 360     # pixels
 // Events are kept in time order (equal times keep file order). "hold" says the finger stays

@@ -65,6 +65,12 @@ TEST(ReplayScript, BadLinesAreErrorsWithTheirLineNumber) {
         {"0.5 back 1\n", "1: expected 5 fields (time finger phase x y) or 2 (time back)"},
         {"0.5 0 back 1 2\n", "1: bad phase 'back'"},
         {"soon back\n", "1: bad time 'soon'"},
+        // A run lasts until its last event: none may be later than a day.
+        {"86400.001 0 down 1 2\n", "1: bad time '86400.001' (seconds, from 0 to 86400: a day)"},
+        {"1e308 0 down 1 2\n", "1: bad time '1e308'"},
+        // Bytes that are not text are escaped, never echoed raw.
+        {"1\xff\x1b 0 down 1 2\n", "1: bad time '1\\xff\\x1b'"},
+        {"0 0 down 1\xc3 2\n", "1: bad x '1\\xc3'"},
     };
     for (const Case& c : cases) {
         std::string error;
