@@ -28,10 +28,11 @@
 namespace {
 
 // Layout. The princess stands on the left; the six icons (2.6 wide) sit in a grid of three by
-// two on the right with a finger's gap between them; the picture hangs at the fifth icon's
-// right. The parents' music switch holds the top right corner (the sounds' switch below it), the
-// cross-promotion button the top left (the panel places it), the banner's frame the top right while
-// a mini-game is open.
+// two on the right with a finger's gap between them; the drawing game's picture (1.6 x 1.25 once
+// hung) hangs on the wall right of the icons, level with the fifth, clear of an icon swelling to
+// invite a tap. The parents' music switch holds the top right corner (the sounds' switch below
+// it), the cross-promotion button the top left (the panel places it), the banner's frame the top
+// right while a mini-game is open.
 const Vec3 kPrincess{-5.6f, -3.5f, 0.f};
 constexpr float kPrincessScale = 1.05f;
 /// Her tappable body in her own units (she is 5.75 tall, feet at her origin).
@@ -41,7 +42,7 @@ constexpr int kPrincessOrder = 5;
 constexpr int kIconColumns = 3;
 const Vec2 kIconGrid{-1.5f, 1.5f};  // the first icon's centre
 const Vec2 kIconSpacing{3.35f, -3.3f};
-const Vec3 kPictureFromIcon{1.95f, 0.6f, 0.f};
+constexpr float kPictureRightOfIcons = 2.55f;
 constexpr int kPictureOrder = 1;
 const Vec2 kMusicInset{1.1f, 1.1f};
 const Vec2 kSoundsInset{1.1f, 3.f};
@@ -114,8 +115,10 @@ void buildIcons(ScreenContext& context, Object* screen, GameControllerMain& cont
 
 void buildPictureSlot(Object* screen, GameControllerMain& controller) {
     constexpr std::size_t kFifth = 4;
-    Vec3 at = kPictureFromIcon;
-    if (controller.gameIcons.size() > kFifth) at += controller.gameIcons[kFifth]->localPosition();
+    const float lastColumn = kIconGrid.x + kIconSpacing.x * float(kIconColumns - 1);
+    Vec3 at{lastColumn + kPictureRightOfIcons, kIconGrid.y + kIconSpacing.y, 0.f};
+    if (controller.gameIcons.size() > kFifth)
+        at.y = controller.gameIcons[kFifth]->localPosition().y;
     Object* picture = Object::create(kHubPictureSlot, screen);
     picture->transform().setLocalPosition(at);
     auto* slot = picture->addComponent<SpriteRenderer>();
