@@ -74,6 +74,21 @@ TEST(DesktopRemoteConfig, MalformedSourcesAndTransferErrorsAreFailedFetches) {
     }
 }
 
+TEST(DesktopRemoteConfig, AParseErrorNamesTheKeyAndTheReason) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"ads_vm_apps": 1e400})", "value of 'ads_vm_apps': number out of range at line 1"},
+        {R"({"ads_vm_apps": 3})", "value of 'ads_vm_apps' is not a string"},
+        {"{\"ads\\u001b[2J\": 3}", "value of 'ads\\x1b[2J' is not a string"},
+        {"{not json", "invalid JSON at line 1"},
+        {R"(["a"])", "not a JSON object"},
+    };
+    for (const auto& [json, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(DesktopRemoteConfig::parse(json, error));
+        EXPECT_NE(error.find(expected), std::string::npos) << json << ": " << error;
+    }
+}
+
 TEST(DesktopRemoteConfig, CacheAgeZeroAlwaysAsksTheSource) {
     std::atomic<int> calls = 0;
     DesktopRemoteConfig config("http://127.0.0.1/rc.json", serving(R"({"k": "v"})", "", &calls));
