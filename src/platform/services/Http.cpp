@@ -78,10 +78,17 @@ void Http::shutdown() {
     for (auto& job : dropped) job.download->finish(HttpResponse{0, kCancelled, {}});
 }
 
-std::shared_ptr<Download> Http::get(std::string url) { return enqueue(std::move(url), false); }
-std::shared_ptr<Download> Http::getImage(std::string url) { return enqueue(std::move(url), true); }
+std::shared_ptr<Download> Http::get(std::string url) {
+    return enqueue(std::move(url), Kind::Plain);
+}
+std::shared_ptr<Download> Http::getImage(std::string url) {
+    return enqueue(std::move(url), Kind::Image);
+}
+std::shared_ptr<Download> Http::probe(std::string url, std::size_t maxChars) {
+    return enqueue(std::move(url), Kind::Probe, std::max<std::size_t>(maxChars, 1));
+}
 
-std::shared_ptr<Download> Http::enqueue(std::string url, bool image) {
+std::shared_ptr<Download> Http::enqueue(std::string url, Kind kind, std::size_t keepFirst) {
     auto download = std::make_shared<Download>(std::move(url));
     {
         std::lock_guard lock(mutex_);
@@ -89,7 +96,7 @@ std::shared_ptr<Download> Http::enqueue(std::string url, bool image) {
             download->finish(HttpResponse{0, kCancelled, {}});
             return download;
         }
-        jobs_.push_back({download, image});
+        jobs_.push_back({download, kind, keepFirst});
     }
     wake_.notify_one();
     return download;
@@ -110,8 +117,8 @@ void Http::workerLoop() {
 }
 
 void Http::run(const Job& job) const {
-    HttpResponse r = perform(Request{job.download->url(), defaults_, 0, &stopping_});
-    if (r.ok() && job.image) {
+    HttpResponse r = perform(Request{job.download->url(), defaults_, job.keepFirst, &stopping_});
+    if (r.ok() && job.kind == Kind::Image) {
         auto size = ImageHeader::size(r.body);
         if (!size) {
             r.error = "not a PNG or JPEG image";
@@ -121,16 +128,13 @@ void Http::run(const Job& job) const {
         }
         if (!r.ok()) r.body.clear();
     }
-    if (!r.ok()) Log::warn("download {} failed: {}", safeText(job.download->url()), r.error);
+    if (!r.ok() && job.kind != Kind::Probe)
+        Log::warn("download {} failed: {}", safeText(job.download->url()), r.error);
     job.download->finish(std::move(r));
 }
 
 HttpResponse Http::fetch(const std::string& url, const HttpOptions& options) const {
     return perform(Request{url, options, 0, &stopping_});
-}
-
-HttpResponse Http::probe(const std::string& url, std::size_t maxChars) const {
-    return perform(Request{url, defaults_, std::max<std::size_t>(maxChars, 1), &stopping_});
 }
 
 HttpResponse Http::perform(const Request& request) const {

@@ -179,15 +179,14 @@ TEST_F(HttpTest, SilentServerTimesOutWithinTheBound) {
 }
 
 TEST_F(HttpTest, ProbeReadsAtMostTheFirstCharactersAndKeepsAnyStatus) {
-    auto page = http.probe(server.url("/page"), 80);
-    EXPECT_TRUE(page.ok()) << page.error;
-    EXPECT_EQ(page.status, 299);  // judging the status is the caller's business
-    EXPECT_EQ(page.text(), std::string(80, 'p'));
+    auto page = waitFor(http.probe(server.url("/page"), 80));
+    EXPECT_TRUE(page->ok()) << page->error();
+    EXPECT_EQ(page->status(), 299);  // judging the status is the caller's business
+    EXPECT_EQ(page->text(), std::string(80, 'p'));
 
-    auto shortBody = http.probe(server.url("/ok"), 80);
-    EXPECT_EQ(shortBody.text(), "hello");
-    EXPECT_EQ(http.probe(server.url("/missing"), 80).status, 404);
-    EXPECT_FALSE(http.probe("http://127.0.0.1:1/", 80).ok());
+    EXPECT_EQ(waitFor(http.probe(server.url("/ok"), 80))->text(), "hello");
+    EXPECT_EQ(waitFor(http.probe(server.url("/missing"), 80))->status(), 404);
+    EXPECT_FALSE(waitFor(http.probe("http://127.0.0.1:1/", 80))->ok());
 }
 
 TEST_F(HttpTest, ImageDownloadsAreCheckedBeforeDecoding) {
