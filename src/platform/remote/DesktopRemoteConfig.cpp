@@ -68,7 +68,10 @@ std::shared_ptr<RemoteFetchTask> DesktopRemoteConfig::fetch(std::chrono::seconds
             fetchSucceeded(std::move(*values));
             task->complete(true);
         } else {
-            Log::warn("remote config: fetch from {} failed: {}", source_, error);
+            if (got.cancelled)
+                Log::info("remote config: fetch from {} cut short: {}", source_, error);
+            else
+                Log::warn("remote config: fetch from {} failed: {}", source_, error);
             fetchFailed();
             task->complete(false, error);
         }

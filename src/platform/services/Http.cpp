@@ -14,6 +14,13 @@ namespace {
 
 constexpr const char* kCancelled = "cancelled: the HTTP client shut down";
 
+HttpResponse cancelledResponse() {
+    HttpResponse r;
+    r.error = kCancelled;
+    r.cancelled = true;
+    return r;
+}
+
 struct Sink {
     std::vector<std::uint8_t> body;
     std::size_t limit = 0;
@@ -75,7 +82,7 @@ void Http::shutdown() {
         dropped.swap(jobs_);
     }
     wake_.notify_all();
-    for (auto& job : dropped) job.download->finish(HttpResponse{0, kCancelled, {}});
+    for (auto& job : dropped) job.download->finish(cancelledResponse());
 }
 
 std::shared_ptr<Download> Http::get(std::string url) {
@@ -93,7 +100,7 @@ std::shared_ptr<Download> Http::enqueue(std::string url, Kind kind, std::size_t 
     {
         std::lock_guard lock(mutex_);
         if (stopping_) {
-            download->finish(HttpResponse{0, kCancelled, {}});
+            download->finish(cancelledResponse());
             return download;
         }
         jobs_.push_back({download, kind, keepFirst});
@@ -128,7 +135,7 @@ void Http::run(const Job& job) const {
         }
         if (!r.ok()) r.body.clear();
     }
-    if (!r.ok() && job.kind != Kind::Probe)
+    if (!r.ok() && !r.cancelled && job.kind != Kind::Probe)
         Log::warn("download {} failed: {}", safeText(job.download->url()), r.error);
     job.download->finish(std::move(r));
 }
@@ -138,11 +145,8 @@ HttpResponse Http::fetch(const std::string& url, const HttpOptions& options) con
 }
 
 HttpResponse Http::perform(const Request& request) const {
+    if (stopping_) return cancelledResponse();
     HttpResponse response;
-    if (stopping_) {
-        response.error = kCancelled;
-        return response;
-    }
     // Loaded on first use: a run that never goes online never maps libcurl or TLS.
     const CurlLibrary* lib = CurlLibrary::get();
     if (!lib) {
@@ -195,6 +199,7 @@ HttpResponse Http::perform(const Request& request) const {
         response.error = fmt::format("response body larger than {} bytes", o.maxBodyBytes);
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         response.error = kCancelled;
+        response.cancelled = true;
     } else if (code != CURLE_OK) {
         response.error =
             errorText[0] ? std::string(errorText) : std::string(lib->easyStrerror(code));

@@ -52,7 +52,7 @@ Platform::Parts Platform::desktopParts(const PlatformOptions& options) {
             HttpOptions o = http->defaults();
             o.allowFile = url.rfind("file://", 0) == 0;
             HttpResponse r = http->fetch(url, o);
-            return DesktopRemoteConfig::Fetched{r.text(), r.error};
+            return DesktopRemoteConfig::Fetched{r.text(), r.error, r.cancelled};
         });
     p.analytics =
         std::make_unique<FileAnalytics>([folder = p.dataFolder.get()] { return folder->path(); });

@@ -1,8 +1,10 @@
+#include "platform/core/Log.h"
 #include "platform/remote/DesktopRemoteConfig.h"
 #include "platform/remote/FakeRemoteConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -87,6 +89,23 @@ TEST(DesktopRemoteConfig, AParseErrorNamesTheKeyAndTheReason) {
         EXPECT_FALSE(DesktopRemoteConfig::parse(json, error));
         EXPECT_NE(error.find(expected), std::string::npos) << json << ": " << error;
     }
+}
+
+TEST(DesktopRemoteConfig, AFetchCutShortByClosingFailsWithoutAWarning) {
+    std::vector<LogLevel> levels;
+    Log::setSink([&](LogLevel level, const std::string&) { levels.push_back(level); });
+    {
+        DesktopRemoteConfig config("http://127.0.0.1/rc.json", [](const std::string&) {
+            return DesktopRemoteConfig::Fetched{"", "cancelled: the HTTP client shut down", true};
+        });
+        auto task = config.fetch(0s);
+        continuationThread(*task);
+        EXPECT_FALSE(task->succeeded());
+        EXPECT_EQ(config.lastFetchStatus(), RemoteFetchStatus::Failure);
+    }
+    Log::setSink({});
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), LogLevel::Warning), 0);
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), LogLevel::Info), 1);
 }
 
 TEST(DesktopRemoteConfig, CacheAgeZeroAlwaysAsksTheSource) {

@@ -1,3 +1,4 @@
+#include "platform/core/Log.h"
 #include "platform/services/Download.h"
 #include "platform/services/Http.h"
 #include "platform/services/ImageHeader.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -217,18 +219,27 @@ TEST(ImageHeader, ReadsPngAndJpegSizes) {
     EXPECT_FALSE(ImageHeader::size(std::vector<std::uint8_t>{'G', 'I', 'F', '8'}));
 }
 
-TEST(HttpShutdown, QueuedAndInFlightDownloadsEndWithAnError) {
+TEST(HttpShutdown, QueuedAndInFlightDownloadsEndCancelledWithoutAWarning) {
     SilentPort silent;
     std::vector<std::shared_ptr<Download>> downloads;
+    std::mutex mutex;
+    std::vector<std::string> warnings;
+    Log::setSink([&](LogLevel level, const std::string& line) {
+        std::lock_guard lock(mutex);
+        if (level >= LogLevel::Warning) warnings.push_back(line);
+    });
     {
         Http http({}, 1);
         for (int i = 0; i < 3; ++i) downloads.push_back(http.get(silent.url()));
         std::this_thread::sleep_for(50ms);
     }  // must not wait for the 10 s bound
+    Log::setSink({});
     for (auto& d : downloads) {
         EXPECT_TRUE(d->isDone());
         EXPECT_FALSE(d->ok());
+        EXPECT_NE(d->error().find("cancelled"), std::string::npos) << d->error();
     }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();  // closing the app is no fault
 }
 
 namespace {
