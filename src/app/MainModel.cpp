@@ -121,7 +121,9 @@ void MainModel::showBannerAdmob() {
 void MainModel::openPrivatePolicy() { startSequence("getPrivatePolicy", getPrivatePolicy()); }
 
 Sequence MainModel::getPrivatePolicy() {
-    if (!Helpers::Tools::internetNetworkAvailable()) {
+    bool online = false;
+    co_await Helpers::Tools::internetNetworkAvailable(online);
+    if (!online) {
         if (Object* panel = noNetworkModal.get()) panel->setActive(true);
         co_return;
     }

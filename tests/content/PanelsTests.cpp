@@ -20,8 +20,10 @@
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 namespace {
 /// A 6.4-inch 2400 x 1080 phone has 2.57 pixels a dp; a thumb wants 48 dp.
@@ -117,7 +119,12 @@ TEST_F(ParentsTest, ThePrivacyPolicyOpensBehindTheGateAndSaysWhenThereIsNoNetwor
     press("PrivacyButton");
     EXPECT_TRUE(gate->isOpen());
     typeTheAnswer();
-    step();
+    // The probe answers from an HTTP worker, a few frames later.
+    for (int i = 0; i < 2000 && !Object::find("NoNetworkModal"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        step();
+    }
+    step();  // its text fills itself on its first frame
     ASSERT_TRUE(Object::find("NoNetworkModal"));
     EXPECT_FALSE(Object::find("PrivatePolicyModal"));
     EXPECT_EQ(Object::find("NoNetworkText")->getComponent<UIText>()->text(),
