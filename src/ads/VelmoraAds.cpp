@@ -22,9 +22,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 
 Ref<VelmoraAds> VelmoraAds::instance;
@@ -57,10 +59,27 @@ std::vector<std::string_view> split(
     }
 }
 
-std::shared_ptr<Sprite> spriteFromPng(std::span<const std::uint8_t> bytes) {
-    if (!PngImage::isPng(bytes)) return nullptr;
-    std::shared_ptr<Texture> texture = Texture::decode(bytes);
-    return texture ? Sprite::create(texture, Vec2(0.5f), Sprite::kDefaultPixelsPerUnit) : nullptr;
+/// An icon's pixels, read and decoded on a worker; the warning (if any) is logged on the main
+/// thread, where the logs go.
+struct IconImage {
+    PngImage image;
+    std::string warning;
+    bool ok() const { return image.ok() && image.width > 0; }
+};
+
+std::shared_ptr<Sprite> spriteOf(PngImage&& image) {
+    auto texture = Texture::unloaded(image.width, image.height);
+    texture->fill(image.width, image.height, std::move(image.rgba), !image.hasAlpha);
+    return Sprite::create(std::move(texture), Vec2(0.5f), Sprite::kDefaultPixelsPerUnit);
+}
+
+/// Decoding is the costly part: it runs on a worker, and the sequence that asked goes on once
+/// it is done.
+template <class T>
+WaitUntil ready(const std::future<T>& pending) {
+    return waitUntil([&pending] {
+        return pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
 }
 
 /// `<data folder>/<package>.png`; empty when there is no data folder.
@@ -73,51 +92,57 @@ std::filesystem::path cachePath(const std::string& package) {
     }
 }
 
-/// The cached icon, or null (download it again) for anything but a readable regular file
+/// Worker: the cached icon, or none (download it again) for anything but a readable regular file
 /// holding a PNG: a folder or a device in its place, say, or a FIFO that would block the read.
-std::shared_ptr<Sprite> readCachedIcon(const std::filesystem::path& cache) {
+IconImage readCachedIcon(const std::filesystem::path& cache) {
     namespace fs = std::filesystem;
+    IconImage icon;
     std::error_code ec;
     const fs::file_status status = fs::status(cache, ec);
-    if (cache.empty() || !fs::exists(status)) return nullptr;
+    if (cache.empty() || !fs::exists(status)) return icon;
     const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(cache, ec) : 0;
     if (!fs::is_regular_file(status) || ec || size > HttpOptions::kMaxBodyBytes) {
-        Log::warn("cross-promotion: {} is not an icon file; downloading the icon again",
-                  cache.string());
-        return nullptr;
+        icon.warning = fmt::format(
+            "cross-promotion: {} is not an icon file; downloading the icon again", cache.string());
+        return icon;
     }
     std::vector<std::uint8_t> bytes(size);
     std::ifstream in(cache, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
-        Log::warn("cross-promotion: {} cannot be read; downloading the icon again", cache.string());
-        return nullptr;
+        icon.warning = fmt::format("cross-promotion: {} cannot be read; downloading the icon again",
+                                   cache.string());
+        return icon;
     }
-    std::shared_ptr<Sprite> icon = spriteFromPng(bytes);
-    if (!icon)
-        Log::warn("cross-promotion: the cached icon {} is not a PNG; downloading it again",
-                  cache.string());
+    if (PngImage::isPng(bytes)) icon.image = PngImage::decode(bytes);
+    if (!icon.ok())
+        icon.warning =
+            fmt::format("cross-promotion: the cached icon {} is not a PNG; downloading it again",
+                        cache.string());
     return icon;
 }
 
-/// The downloaded icon, cached; null when the download failed or is no PNG.
-std::shared_ptr<Sprite> iconFromDownload(const std::string& package, const Download& download) {
-    if (!download.ok()) {
-        Log::warn("cross-promotion: icon download {} failed ({}); skipping {}", download.url(),
-                  download.error(), package);
-        return nullptr;
+/// Worker: the downloaded icon, cached; none when it is no PNG.
+IconImage decodeDownloadedIcon(const std::string& package, const std::string& url,
+                               const std::vector<std::uint8_t>& bytes,
+                               const std::filesystem::path& cache) {
+    IconImage icon;
+    if (PngImage::isPng(bytes)) icon.image = PngImage::decode(bytes);
+    if (!icon.ok()) {
+        icon.warning =
+            fmt::format("cross-promotion: icon {} is not a PNG; skipping {}", url, package);
+        return icon;
     }
-    std::shared_ptr<Sprite> icon = spriteFromPng(download.bytes());
-    if (!icon) {
-        Log::warn("cross-promotion: icon {} is not a PNG; skipping {}", download.url(), package);
-        return nullptr;
-    }
-    const std::filesystem::path cache = cachePath(package);
-    const std::vector<std::uint8_t>& bytes = download.bytes();
     if (!cache.empty() &&
         !AtomicFile::write(
             cache, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-        Log::warn("cross-promotion: could not cache the icon of {}", package);
+        icon.warning = fmt::format("cross-promotion: could not cache the icon of {}", package);
     return icon;
+}
+
+/// Main thread: the icon's sprite, or null; logs the worker's warning.
+std::shared_ptr<Sprite> finish(IconImage&& icon) {
+    if (!icon.warning.empty()) Log::warn("{}", icon.warning);
+    return icon.ok() ? spriteOf(std::move(icon.image)) : nullptr;
 }
 
 }  // namespace
@@ -239,10 +264,10 @@ Sequence VelmoraAds::loadMoreAppsFirebase() {
             continue;
         }
         if (config.appInstalled && config.appInstalled(package)) continue;
-        std::shared_ptr<Sprite> icon = iconAtHand(package);
+        std::shared_ptr<Sprite> icon = builtInIcon(package);
         candidates.push_back({std::move(package), std::move(icon)});
     }
-    co_await downloadIcons(candidates);
+    co_await loadIcons(candidates);
 
     std::size_t accepted = 0;
     for (Candidate& candidate : candidates) {
@@ -263,19 +288,33 @@ Sequence VelmoraAds::loadMoreAppsFirebase() {
     });
 }
 
-std::shared_ptr<Sprite> VelmoraAds::iconAtHand(const std::string& package) const {
+std::shared_ptr<Sprite> VelmoraAds::builtInIcon(const std::string& package) const {
     const auto builtIn =
         std::find(DEFAULT_PACKAGE_APPS.begin(), DEFAULT_PACKAGE_APPS.end(), package);
     const std::size_t k = std::size_t(builtIn - DEFAULT_PACKAGE_APPS.begin());
     if (builtIn != DEFAULT_PACKAGE_APPS.end() && k < spritesAppIcons.size() && spritesAppIcons[k])
         return spritesAppIcons[k];
-    return readCachedIcon(cachePath(package));
+    return nullptr;
 }
 
-Sequence VelmoraAds::downloadIcons(std::vector<Candidate>& candidates) {
+Sequence VelmoraAds::loadIcons(std::vector<Candidate>& candidates) {
     std::vector<Candidate*> missing;
     for (Candidate& candidate : candidates)
         if (!candidate.icon) missing.push_back(&candidate);
+    // What the data folder holds first, all on one worker; the rest is downloaded.
+    std::vector<std::filesystem::path> caches;
+    for (Candidate* candidate : missing) caches.push_back(cachePath(candidate->package));
+    std::future<std::vector<IconImage>> cached = std::async(std::launch::async, [caches] {
+        std::vector<IconImage> icons;
+        for (const std::filesystem::path& cache : caches) icons.push_back(readCachedIcon(cache));
+        return icons;
+    });
+    co_await ready(cached);
+    std::vector<IconImage> fromCache = cached.get();
+    for (std::size_t k = 0; k < missing.size(); ++k)
+        missing[k]->icon = finish(std::move(fromCache[k]));
+    std::erase_if(missing, [](const Candidate* c) { return c->icon != nullptr; });
+
     const std::string base = Platform::current().settings().serverBaseUrl + "/assets/api/";
     std::deque<std::shared_ptr<Download>> inFlight;  // for missing[done], missing[done + 1], ...
     std::size_t started = 0;
@@ -286,7 +325,19 @@ Sequence VelmoraAds::downloadIcons(std::vector<Candidate>& candidates) {
         const std::shared_ptr<Download> download = inFlight.front();
         inFlight.pop_front();
         co_await download->wait();
-        missing[done]->icon = iconFromDownload(missing[done]->package, *download);
+        Candidate& candidate = *missing[done];
+        if (!download->ok()) {
+            Log::warn("cross-promotion: icon download {} failed ({}); skipping {}", download->url(),
+                      download->error(), candidate.package);
+            continue;
+        }
+        std::future<IconImage> decoded = std::async(
+            std::launch::async,
+            [download, package = candidate.package, cache = cachePath(candidate.package)] {
+                return decodeDownloadedIcon(package, download->url(), download->bytes(), cache);
+            });
+        co_await ready(decoded);
+        candidate.icon = finish(decoded.get());
     }
 }
 

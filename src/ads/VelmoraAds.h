@@ -110,11 +110,12 @@ private:
     Sequence fetchAfterFirstFrame();
     Sequence loadMoreAppsFirebase();
     Sequence switchAdsTimer();
-    /// The built-in icon, else the cached one; null when the icon must be downloaded.
-    std::shared_ptr<Sprite> iconAtHand(const std::string& package) const;
-    /// Downloads the icons `candidates` still lack, ICON_DOWNLOADS_AT_ONCE at a time, and caches
-    /// them. A failed download or a body that is not a PNG leaves the icon null.
-    Sequence downloadIcons(std::vector<Candidate>& candidates);
+    /// The built-in icon; null when it must come from the cache or a download.
+    std::shared_ptr<Sprite> builtInIcon(const std::string& package) const;
+    /// Gives `candidates` that lack an icon the cached one, else downloads it
+    /// (ICON_DOWNLOADS_AT_ONCE at a time) and caches it. Files are read, decoded and written on
+    /// workers. A failed download or a body that is not a PNG leaves the icon null.
+    Sequence loadIcons(std::vector<Candidate>& candidates);
     void showIcon();
 
     bool placed_ = false;
