@@ -12,7 +12,7 @@ find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(BC_ART_DENSITIES 60 75 110 145)
 # A multiple of 20, so a tile is whole pixels at every density.
 set(BC_ART_TILE 400)
-set(BC_TILED_ART art/telescope/landscape.svg art/telescope/vignette.svg)
+set(BC_TILED_ART art/telescope/landscape.svg)
 set(BC_ASSETS_OUT ${CMAKE_BINARY_DIR}/assets)
 file(GLOB_RECURSE BC_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets
      ${CMAKE_SOURCE_DIR}/assets/*)

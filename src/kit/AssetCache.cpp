@@ -78,7 +78,7 @@ struct AssetCache::Batch {
                 if (claim(i)) runJob(i);
         };
         const std::size_t threads =
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
         std::vector<std::jthread> workers;
         for (std::size_t t = 1; t < std::min(threads, jobs.size()); ++t) workers.emplace_back(work);
         work();

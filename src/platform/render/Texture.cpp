@@ -29,6 +29,10 @@ std::uint8_t* row(SDL_Surface* s, int sdlRow) {
     return static_cast<std::uint8_t*>(s->pixels) + sdlRow * s->pitch;
 }
 
+// How much larger than its pixels art is copied for the GPU: smooth art (a lens's rim) is drawn
+// small and shown large.
+constexpr int kMostShown = 6;
+
 std::size_t bytesFor(int w, int h) { return std::size_t(std::max(w, 0)) * std::max(h, 0) * 4; }
 
 }  // namespace
@@ -309,7 +313,7 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target, Vec2i shownSize) {
         // Art shown larger than it is (backgrounds stretched to cover the view, a zoomed camera)
         // is scaled once here. Art shown smaller keeps its size: what first shows mid-entrance,
         // growing from nothing, must not leave a small copy to be blown up later.
-        if (static_ && shownSize.x <= 2 * width_ && shownSize.y <= 2 * height_ &&
+        if (static_ && shownSize.x <= kMostShown * width_ && shownSize.y <= kMostShown * height_ &&
             shownSize.x >= width_ && shownSize.y >= height_ &&
             (shownSize.x - width_ > 1 || shownSize.y - height_ > 1))
             copy = shownSize;

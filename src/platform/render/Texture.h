@@ -110,7 +110,7 @@ public:
     // --- used by the render module ---
     SDL_Surface* surface() const { return surface_; }
     /// The GPU copy on that target, created or refreshed as needed. A static texture first asked
-    /// for with the larger size it is shown at (up to twice its own) gets a copy of that size,
+    /// for with the larger size it is shown at (up to six times its own) gets a copy of that size,
     /// scaled once here instead of in every frame; callers map texture pixels to the copy's by its
     /// size.
     SDL_Texture* gpuTexture(RenderTarget& target, Vec2i shownSize = {0, 0});
