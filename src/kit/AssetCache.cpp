@@ -388,6 +388,12 @@ bool AssetCache::isLoaded(const std::string& path) const {
     return it != entries_.end() && it->second.item->isLoaded();
 }
 
+bool AssetCache::loadsWhenDrawn(const std::string& path) const {
+    auto it = entries_.find(path);
+    return it != entries_.end() && it->second.whenDrawn && it->second.pending &&
+           !it->second.item->isLoaded();
+}
+
 std::size_t AssetCache::loadedBytes() const {
     std::size_t bytes = 0;
     for (const auto& [path, e] : entries_)

@@ -82,6 +82,8 @@ public:
     void release(int screen);
 
     bool isLoaded(const std::string& path) const;
+    /// Held, not loaded yet, and loaded by its first draw (Load::WhenDrawn).
+    bool loadsWhenDrawn(const std::string& path) const;
     /// Decoded bytes of the art and sounds loaded now.
     std::size_t loadedBytes() const;
 

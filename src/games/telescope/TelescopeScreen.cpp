@@ -125,7 +125,8 @@ Object* buildTelescopeScreen(ScreenContext& context) {
 
     // The lens's dark rim stays on the view wherever the telescope turns.
     Object* lens =
-        kit::tiles("Lens", screen, "art/telescope/vignette", {0, 0, 0}, SortingLayers::UI, 0);
+        kit::spriteObject("Lens", screen, "art/telescope/vignette", {0, 0, 0}, SortingLayers::UI);
+    lens->transform().setLocalScale({kLensScale, kLensScale, 1.f});
     auto* onView = lens->addComponent<ViewAnchor>();
     onView->corner = {0.f, 0.f};
     onView->inset = {0.f, 0.f};

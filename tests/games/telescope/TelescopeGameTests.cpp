@@ -5,7 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "support/GameTest.h"
 
 #include <gtest/gtest.h>
@@ -157,21 +157,11 @@ TEST_F(TelescopeTest, LeavingMidDragGivesTheCameraBack) {
     EXPECT_LT(eye().y, home.y);
 }
 
-/// The world box the renderers under `o` draw over.
-Bounds drawnBounds(const Object& o) {
-    const auto renderers = o.getComponentsInChildren<Renderer>();
-    if (renderers.empty()) return {};
-    Bounds all = renderers.front()->bounds();
-    for (const Renderer* r : renderers) {
-        all.encapsulate(r->bounds().min());
-        all.encapsulate(r->bounds().max());
-    }
-    return all;
-}
-
 TEST_F(TelescopeTest, TheLensCoversTheViewAtEveryShape) {
-    Object* lens = Object::find("Lens");
+    Object* lens = controller->object().findChild("Lens");
     ASSERT_NE(lens, nullptr);
+    const auto* rim = lens->getComponent<SpriteRenderer>();
+    ASSERT_NE(rim, nullptr);
     for (Vec2i size : {Vec2i(1280, 1024), Vec2i(1024, 768), Vec2i(1920, 1080), Vec2i(2520, 1080),
                        Vec2i(1080, 1080)}) {
         engine().setScreenSize(size);
@@ -184,7 +174,7 @@ TEST_F(TelescopeTest, TheLensCoversTheViewAtEveryShape) {
                     float(size.x) * std::min(1.f, (21.f / 9.f) / (float(size.x) / size.y)), 1.f);
         const Vec3 low = camera().screenToWorld({px.x, px.y, 0});
         const Vec3 high = camera().screenToWorld({px.x + px.width, px.y + px.height, 0});
-        const Bounds drawn = drawnBounds(*lens);
+        const Bounds drawn = rim->bounds();
         EXPECT_LE(drawn.min().x, low.x) << size.x << "x" << size.y;
         EXPECT_LE(drawn.min().y, low.y) << size.x << "x" << size.y;
         EXPECT_GE(drawn.max().x, high.x) << size.x << "x" << size.y;
