@@ -1,10 +1,14 @@
-// The play scene's art, loaded per screen at the window's density ("now") against how it
-// loaded before ("today": every screen's art decoded at start from art/, blended, CPU pixels
-// kept; kit::AssetCache's plain mode), in the same run:
-//  - BM_Walk/<mode>/<size>: a child process opens every screen with drawn frames and comes
-//    back to the hub; peak RSS, RSS at start (the opening drawn) and back at the hub.
-//  - BM_Frame/<mode>/<screen>/<size>: one drawn steady frame of a screen.
-// After the table, now / today ratios.
+// The play scene's art at phone scale, each figure beside what it is held to, in one run:
+//  - BM_Walk/<size>: a child process opens every screen with drawn frames and comes back to the
+//    hub, eight times; peak RSS, and RSS at the hub after the first round and after the eighth.
+//  - BM_TelescopeOpening/<renderer>/<size>: the frame in which the telescope opens from the hub
+//    (its art decoded, uploaded and drawn), again and again.
+//  - BM_Frame/<screen>/<size>: one drawn steady frame of the hub and of the telescope.
+//  - BM_PixelRatio/<size>: per screen, the pixels of the decoded art it draws against the pixels
+//    that art covers on screen; the worst screen.
+// "software" is the headless engine's offscreen renderer; "gl" a window's GL renderer (run under
+// a display, e.g. xvfb-run; skipped without one). After the table, the figures against their
+// goals.
 #include <benchmark/benchmark.h>
 
 #include "app/Game.h"
@@ -14,37 +18,69 @@
 #include "platform/backend/EngineSystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderContext.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/services/Platform.h"
 #include "support/RatioReporter.h"
 
+#include <SDL.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr Vec2i kSizes[] = {{1280, 720}, {2560, 1440}};
-const char* const kModes[] = {"today", "now"};
+constexpr Vec2i kSizes[] = {{1280, 720}, {2400, 1080}};
+constexpr Vec2i kSmallScreen{1024, 768};
+constexpr int kHub = 1;
+constexpr int kTelescope = 7;
+constexpr int kRounds = 8;
 
 std::string sizeName(Vec2i s) { return std::to_string(s.x) + "x" + std::to_string(s.y); }
+
+// A window with a GL renderer to draw into, when there is a display.
+class GlWindow {
+public:
+    explicit GlWindow(Vec2i size) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window_ = SDL_CreateWindow("bench", 0, 0, size.x, size.y, SDL_WINDOW_HIDDEN);
+        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_) target_ = std::make_unique<RenderTarget>(renderer_);
+    }
+    ~GlWindow() {
+        target_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    RenderTarget* target() { return target_.get(); }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<RenderTarget> target_;
+};
 
 // A headless engine with the play scene, as the executable runs it.
 class PlayRun {
 public:
-    PlayRun(Vec2i size, bool today) : engine_(config(size)) {
+    PlayRun(Vec2i size, RenderTarget* target = nullptr) : engine_(config(size)) {
         Game::game = -1;
         GameModel::game = GameModel::lastGame = -1;
-        kit::AssetCache::get().setPlain(today);
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("bramblecove-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir_);
@@ -53,6 +89,7 @@ public:
         setup.audio.mode = AudioDevice::Mode::Silent;
         render_ = &addEngineSystems(engine_, std::move(setup));
         render_->setDrawEveryFrame(true);
+        if (target) render_->setTarget(target);
         engine_.scenes().registerScene(2, "Play", [](Scene& s) { buildPlayScene(s, {}); });
         engine_.scenes().loadScene(2);
         engine_.frame();
@@ -65,9 +102,13 @@ public:
     }
     void show(int screen, int frames) {
         game_->selectGame(screen);
-        for (int i = 0; i < frames; ++i) engine_.frame();
+        for (int i = 0; i < frames; ++i) frame();
     }
-    void frame() { engine_.frame(); }
+    void frame() {
+        engine_.frame();
+        render_->target().present();
+    }
+    RenderSystem& render() { return *render_; }
 
 private:
     static Engine::Config config(Vec2i size) {
@@ -89,20 +130,23 @@ double residentMb() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The child's side of BM_Walk: prints "start peak hub" in MB.
-int walk(bool today, Vec2i size) {
-    PlayRun run(size, today);
+// The child's side of BM_Walk: prints "peak hub-after-1 hub-after-8" in MB.
+int walk(Vec2i size) {
+    PlayRun run(size);
     run.show(0, 2);
-    const double start = residentMb();
-    for (int s = 2; s < int(kScreens.size()); ++s) {
-        run.show(1, 2);
-        run.show(s, 3);
+    double first = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        for (int s = 2; s < int(kScreens.size()); ++s) {
+            run.show(kHub, 2);
+            run.show(s, 3);
+        }
+        run.show(kHub, 3);
+        if (round == 1) first = residentMb();
     }
-    run.show(1, 3);
-    const double hub = residentMb();
+    const double last = residentMb();
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
-    std::printf("%f %f %f\n", start, double(self.ru_maxrss) / 1024.0, hub);
+    std::printf("%f %f %f\n", double(self.ru_maxrss) / 1024.0, first, last);
     return 0;
 }
 
@@ -111,91 +155,167 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_Walk(benchmark::State& state, int mode, Vec2i size) {
-    std::vector<double> start, peak, hub;
+void BM_Walk(benchmark::State& state, Vec2i size) {
+    std::vector<double> peak, first, last;
     for (auto _ : state) {
         const std::string cmd = std::filesystem::read_symlink("/proc/self/exe").string() +
-                                " --walk " + std::string(kModes[mode]) + " " +
-                                std::to_string(size.x) + " " + std::to_string(size.y) +
+                                " --walk " + std::to_string(size.x) + " " + std::to_string(size.y) +
                                 " 2>/dev/null";
         FILE* child = popen(cmd.c_str(), "r");
-        double s = 0, p = 0, h = 0;
-        if (!child || std::fscanf(child, "%lf %lf %lf", &s, &p, &h) != 3) {
+        double p = 0, f = 0, l = 0;
+        if (!child || std::fscanf(child, "%lf %lf %lf", &p, &f, &l) != 3) {
             state.SkipWithError("the walk did not report");
             if (child) pclose(child);
             return;
         }
         pclose(child);
-        start.push_back(s);
         peak.push_back(p);
-        hub.push_back(h);
+        first.push_back(f);
+        last.push_back(l);
     }
-    state.counters["start_MB"] = median(start);
     state.counters["peak_MB"] = median(peak);
-    state.counters["hub_MB"] = median(hub);
-    state.counters["hub_vs_start"] = median(hub) / median(start);
+    state.counters["hub_round1_MB"] = median(first);
+    state.counters["hub_round8_MB"] = median(last);
+    state.counters["rounds_ratio"] = median(last) / median(first);
 }
 
-void BM_Frame(benchmark::State& state, int mode, int screen, Vec2i size) {
-    PlayRun run(size, mode == 0);
+void BM_TelescopeOpening(benchmark::State& state, bool gl, Vec2i size) {
+    std::unique_ptr<GlWindow> window;
+    if (gl) {
+        window = std::make_unique<GlWindow>(size);
+        if (!window->target()) {
+            state.SkipWithError("no GL window (run under a display)");
+            return;
+        }
+    }
+    PlayRun run(size, window ? window->target() : nullptr);
+    run.show(kHub, 5);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        run.show(kTelescope, 1);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        run.show(kHub, 3);
+    }
+}
+
+void BM_Frame(benchmark::State& state, int screen, Vec2i size) {
+    PlayRun run(size);
+    run.show(kHub, 2);
     run.show(screen, 10);
     for (auto _ : state) run.frame();
 }
 
+// Per screen: the texels of the textures its sprites draw now against the screen pixels those
+// sprites cover (each texture once, at its largest), the worst screen in `worst`.
+void BM_PixelRatio(benchmark::State& state, Vec2i size) {
+    PlayRun run(size);
+    double worst = 0;
+    for (auto _ : state) {
+        for (int s = 0; s < int(kScreens.size()); ++s) {
+            run.show(kHub, 2);
+            run.show(s, 3);
+            const Camera* cam = Camera::main();
+            const Rect px = cam->pixelRect();
+            const double perUnit = px.height / (2.0 * cam->orthographicSize());
+            std::map<const Texture*, double> covered;
+            Object* root = Object::find("Game")->findChild(kScreens[std::size_t(s)].name);
+            for (const SpriteRenderer* r : root->getComponentsInChildren<SpriteRenderer>()) {
+                if (!r->sprite() || !r->sprite()->texture()) continue;
+                const Texture* t = r->sprite()->texture().get();
+                if (!t->isLoaded()) continue;
+                const Vec3 extent = r->bounds().size();
+                double& area = covered[t];
+                area = std::max(area, double(extent.x) * extent.y * perUnit * perUnit);
+            }
+            double texels = 0, pixels = 0;
+            for (const auto& [t, area] : covered) {
+                texels += double(t->width()) * t->height();
+                pixels += area;
+            }
+            const double ratio = pixels > 0 ? texels / pixels : 0;
+            state.counters[std::string(kScreens[std::size_t(s)].name)] = ratio;
+            worst = std::max(worst, ratio);
+        }
+    }
+    state.counters["worst"] = worst;
+}
+
 void registerAll() {
     for (Vec2i size : kSizes)
-        for (int mode : {0, 1})
-            benchmark::RegisterBenchmark(
-                ("BM_Walk/" + std::string(kModes[mode]) + "/" + sizeName(size)).c_str(), BM_Walk,
-                mode, size)
-                ->Iterations(5)
-                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Walk/" + sizeName(size)).c_str(), BM_Walk, size)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
     for (Vec2i size : kSizes)
-        for (int screen = 0; screen < int(kScreens.size()); ++screen)
-            for (int mode : {0, 1})
-                benchmark::RegisterBenchmark(("BM_Frame/" + std::string(kModes[mode]) + "/" +
-                                              kScreens[screen].name + "/" + sizeName(size))
-                                                 .c_str(),
-                                             BM_Frame, mode, screen, size)
-                    ->Iterations(60)
-                    ->Repetitions(3)
-                    ->ReportAggregatesOnly(true)
-                    ->Unit(benchmark::kMillisecond);
+        for (bool gl : {false, true})
+            benchmark::RegisterBenchmark(
+                ("BM_TelescopeOpening/" + std::string(gl ? "gl" : "software") + "/" +
+                 sizeName(size))
+                    .c_str(),
+                BM_TelescopeOpening, gl, size)
+                ->Iterations(5)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    for (Vec2i size : {kSizes[0], Vec2i(1920, 1080), kSizes[1]})
+        for (int screen : {kHub, kTelescope})
+            benchmark::RegisterBenchmark(
+                ("BM_Frame/" + std::string(kScreens[screen].name) + "/" + sizeName(size)).c_str(),
+                BM_Frame, screen, size)
+                ->Iterations(60)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_PixelRatio/" + sizeName(kSmallScreen)).c_str(), BM_PixelRatio,
+                                 kSmallScreen)
+        ->Iterations(1);
+}
+
+void printGoals(const RatioReporter& reporter) {
+    for (Vec2i size : kSizes) {
+        const std::string sz = sizeName(size);
+        const std::string walk = "BM_Walk/" + sz + "/";
+        if (const double peak = reporter.counter(walk, "peak_MB"); peak > 0)
+            std::printf(
+                "%s walk: peak %.1f MB (goal <= %d MB); at the hub after %d rounds "
+                "%.1f MB vs %.1f MB after 1 = %.2fx (goal <= 1.1x)\n",
+                sz.c_str(), peak, size.x > 2000 ? 160 : 100, kRounds,
+                reporter.counter(walk, "hub_round8_MB"), reporter.counter(walk, "hub_round1_MB"),
+                reporter.counter(walk, "rounds_ratio"));
+        for (const char* renderer : {"software", "gl"})
+            if (const double ms =
+                    reporter.time("BM_TelescopeOpening/" + std::string(renderer) + "/" + sz + "/");
+                ms > 0)
+                std::printf("%s telescope opening frame, %s: %.1f ms (goal <= 50 ms)\n", sz.c_str(),
+                            renderer, ms);
+    }
+    for (Vec2i size : {kSizes[0], Vec2i(1920, 1080), kSizes[1]}) {
+        const std::string sz = sizeName(size);
+        const double hub = reporter.time("BM_Frame/Hub/" + sz + "/");
+        const double telescope = reporter.time("BM_Frame/Telescope/" + sz + "/");
+        if (hub > 0)
+            std::printf("%s steady frame: telescope %.2f ms vs hub %.2f ms = %.2fx (goal <= 2x)\n",
+                        sz.c_str(), telescope, hub, telescope / hub);
+    }
+    if (const double worst =
+            reporter.counter("BM_PixelRatio/" + sizeName(kSmallScreen) + "/", "worst");
+        worst > 0)
+        std::printf("%s decoded art vs the pixels it covers, worst screen: %.2fx (goal <= 1.2x)\n",
+                    sizeName(kSmallScreen).c_str(), worst);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--walk") == 0)
-        return walk(std::strcmp(argv[2], "today") == 0, {std::atoi(argv[3]), std::atoi(argv[4])});
+    if (argc == 4 && std::strcmp(argv[1], "--walk") == 0)
+        return walk({std::atoi(argv[2]), std::atoi(argv[3])});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerAll();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (Vec2i size : kSizes) {
-        const std::string sz = sizeName(size);
-        const auto walkOf = [&](int mode, const char* counter) {
-            return reporter.counter("BM_Walk/" + std::string(kModes[mode]) + "/" + sz + "/",
-                                    counter);
-        };
-        if (walkOf(0, "peak_MB") > 0)
-            std::printf(
-                "%s walk: peak %.1f MB now / %.1f MB today = %.2fx (goal <= 100 MB); at the "
-                "hub %.2fx its start now (goal <= 1.2x), %.2fx today\n",
-                sz.c_str(), walkOf(1, "peak_MB"), walkOf(0, "peak_MB"),
-                walkOf(1, "peak_MB") / walkOf(0, "peak_MB"), walkOf(1, "hub_vs_start"),
-                walkOf(0, "hub_vs_start"));
-        for (const ScreenEntry& e : kScreens) {
-            const auto frameOf = [&](int mode) {
-                return reporter.time("BM_Frame/" + std::string(kModes[mode]) + "/" + e.name + "/" +
-                                     sz + "/");
-            };
-            if (frameOf(0) <= 0) continue;
-            std::printf("%s %-12s frame: now / today = %.2fx (goal <= 0.5x)\n", sz.c_str(), e.name,
-                        frameOf(1) / frameOf(0));
-        }
-    }
+    printGoals(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,38 +2,104 @@
 # rasterised to PNG with rsvg-convert at 100 pixels per world unit into art/ and, for the
 # screens, at each density kit::AssetCache picks from into art-<density>/ (the game loads the
 # one nearest above the window's); every other file is copied as it is.
+#
+# Pictures larger than any view (BC_TILED_ART) come out as tiles instead of one PNG:
+# <name>/<column>-<row>.png, BC_ART_TILE pixels of the 100-per-unit art square (the last column
+# and row take what is left), so the game decodes them side by side and keeps on the GPU only
+# those near the view (kit::tiles).
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 # Pixels per world unit; the same list as kit::AssetCache::kDensities.
-set(BC_ART_DENSITIES 75 110 145)
+set(BC_ART_DENSITIES 60 75 110 145)
+# A multiple of 20, so a tile is whole pixels at every density.
+set(BC_ART_TILE 400)
+set(BC_TILED_ART art/telescope/landscape.svg)
 set(BC_ASSETS_OUT ${CMAKE_BINARY_DIR}/assets)
 file(GLOB_RECURSE BC_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets
      ${CMAKE_SOURCE_DIR}/assets/*)
 set(BC_ASSET_OUTPUTS)
+
+# rsvg-convert's --zoom for a density: 145 -> 1.45.
+function(bc_zoom density out)
+  math(EXPR whole "${density} / 100")
+  math(EXPR frac "${density} % 100 + 100")
+  string(SUBSTRING ${frac} 1 2 frac)
+  set(${out} ${whole}.${frac} PARENT_SCOPE)
+endfunction()
+
+# One PNG of `src` at `density` pixels per unit.
+function(bc_rasterise src out density)
+  bc_zoom(${density} zoom)
+  get_filename_component(out_dir ${out} DIRECTORY)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND ${RSVG_CONVERT} --zoom=${zoom} -o ${out} ${src}
+    DEPENDS ${src} VERBATIM)
+  set(BC_ASSET_OUTPUTS ${BC_ASSET_OUTPUTS} ${out} PARENT_SCOPE)
+endfunction()
+
+# The tiles of `src` at `density` into the folder `out_dir`: each one the SVG drawn on a page of
+# the tile's size, shifted so the tile's corner is the page's.
+function(bc_rasterise_tiles src out_dir density)
+  file(READ ${src} head LIMIT 400)
+  if(NOT head MATCHES "width=\"([0-9]+)\" height=\"([0-9]+)\"")
+    message(FATAL_ERROR "${src}: the <svg> element needs whole width and height attributes")
+  endif()
+  set(width ${CMAKE_MATCH_1})
+  set(height ${CMAKE_MATCH_2})
+  bc_zoom(${density} zoom)
+  math(EXPR last_x "(${width} - 1) / ${BC_ART_TILE}")
+  math(EXPR last_y "(${height} - 1) / ${BC_ART_TILE}")
+  set(outputs)
+  foreach(col RANGE ${last_x})
+    foreach(row RANGE ${last_y})
+      math(EXPR left "${col} * ${BC_ART_TILE}")
+      math(EXPR top "${row} * ${BC_ART_TILE}")
+      math(EXPR w "${width} - ${left}")
+      math(EXPR h "${height} - ${top}")
+      if(w GREATER BC_ART_TILE)
+        set(w ${BC_ART_TILE})
+      endif()
+      if(h GREATER BC_ART_TILE)
+        set(h ${BC_ART_TILE})
+      endif()
+      # In output pixels, rounded up: a last row that ends mid-pixel keeps its edge.
+      math(EXPR left "${left} * ${density} / 100")
+      math(EXPR top "${top} * ${density} / 100")
+      math(EXPR w "(${w} * ${density} + 99) / 100")
+      math(EXPR h "(${h} * ${density} + 99) / 100")
+      set(out ${out_dir}/${col}-${row}.png)
+      add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+        COMMAND ${RSVG_CONVERT} --zoom=${zoom} --page-width=${w} --page-height=${h}
+                --left=-${left} --top=-${top} -o ${out} ${src}
+        DEPENDS ${src} VERBATIM)
+      list(APPEND outputs ${out})
+    endforeach()
+  endforeach()
+  set(BC_ASSET_OUTPUTS ${BC_ASSET_OUTPUTS} ${outputs} PARENT_SCOPE)
+endfunction()
+
 foreach(rel ${BC_ASSET_FILES})
   set(src ${CMAKE_SOURCE_DIR}/assets/${rel})
   get_filename_component(ext ${rel} EXT)
   if(ext STREQUAL ".svg")
     string(REGEX REPLACE "\\.svg$" ".png" out_rel ${rel})
-    set(out ${BC_ASSETS_OUT}/${out_rel})
-    get_filename_component(out_dir ${out} DIRECTORY)
-    add_custom_command(OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-      COMMAND ${RSVG_CONVERT} -o ${out} ${src}
-      DEPENDS ${src} VERBATIM)
+    string(REGEX REPLACE "\\.svg$" "" tiles_rel ${rel})
+    list(FIND BC_TILED_ART ${rel} tiled)
+    if(tiled GREATER -1)
+      bc_rasterise_tiles(${src} ${BC_ASSETS_OUT}/${tiles_rel} 100)
+    else()
+      bc_rasterise(${src} ${BC_ASSETS_OUT}/${out_rel} 100)
+    endif()
     if(out_rel MATCHES "^art/" AND NOT out_rel MATCHES "^art/(skeletons|demo)/")
       foreach(density ${BC_ART_DENSITIES})
         string(REGEX REPLACE "^art/" "art-${density}/" dense_rel ${out_rel})
-        set(dense ${BC_ASSETS_OUT}/${dense_rel})
-        get_filename_component(dense_dir ${dense} DIRECTORY)
-        math(EXPR whole "${density} / 100")
-        math(EXPR frac "${density} % 100 + 100")
-        string(SUBSTRING ${frac} 1 2 frac)
-        set(zoom ${whole}.${frac})
-        add_custom_command(OUTPUT ${dense}
-          COMMAND ${CMAKE_COMMAND} -E make_directory ${dense_dir}
-          COMMAND ${RSVG_CONVERT} --zoom=${zoom} -o ${dense} ${src}
-          DEPENDS ${src} VERBATIM)
-        list(APPEND BC_ASSET_OUTPUTS ${dense})
+        string(REGEX REPLACE "^art/" "art-${density}/" dense_tiles ${tiles_rel})
+        if(tiled GREATER -1)
+          bc_rasterise_tiles(${src} ${BC_ASSETS_OUT}/${dense_tiles} ${density})
+        else()
+          bc_rasterise(${src} ${BC_ASSETS_OUT}/${dense_rel} ${density})
+        endif()
       endforeach()
     endif()
   else()
@@ -41,7 +107,7 @@ foreach(rel ${BC_ASSET_FILES})
     add_custom_command(OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -E copy ${src} ${out}
       DEPENDS ${src} VERBATIM)
+    list(APPEND BC_ASSET_OUTPUTS ${out})
   endif()
-  list(APPEND BC_ASSET_OUTPUTS ${out})
 endforeach()
 add_custom_target(bc_assets ALL DEPENDS ${BC_ASSET_OUTPUTS})

@@ -6,9 +6,24 @@
 #include "platform/ads/RewardedVideoAd.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/services/Platform.h"
 
+#include <algorithm>
+#include <cmath>
+
 Ref<Admob> Admob::instance;
+
+namespace {
+constexpr const char* kRetryInterstitial = "retryInterstitial";
+constexpr const char* kRetryRewardBasedVideo = "retryRewardBasedVideo";
+}  // namespace
+
+float Admob::Backoff::failed() {
+    const float delay = kFirstSeconds * std::exp2(float(std::min(failures_, 16)));
+    ++failures_;
+    return std::min(delay, kLastSeconds);
+}
 
 void Admob::Init(Config config) {
     if (instance) return;
@@ -83,8 +98,16 @@ AdRequest Admob::CreateAdRequest() const {
 }
 
 void Admob::RequestInterstitial() {
+    stopSequence(kRetryInterstitial);
+    loadInterstitial();
+}
+
+void Admob::loadInterstitial() {
     // The previous one is replaced; destroying it first keeps its events from arriving late.
-    if (interstitial) interstitial->destroy();
+    if (interstitial) {
+        if (interstitial->isLoaded()) interstitialRetry.reset();
+        interstitial->destroy();
+    }
     interstitial = Platform::current().ads().createInterstitial(config.androidInterstitialId);
     interstitial->setOnAdFailedToLoad(
         [this](const std::string& message) { HandleInterstitialFailedToLoad(message); });
@@ -133,6 +156,11 @@ void Admob::showBannerAdmob() {
 }
 
 void Admob::RequestRewardBasedVideo() {
+    stopSequence(kRetryRewardBasedVideo);
+    loadRewardBasedVideo();
+}
+
+void Admob::loadRewardBasedVideo() {
     Platform::current().ads().rewardedVideo().loadAd(CreateAdRequest(), config.androidVideoId);
 }
 
@@ -148,9 +176,32 @@ void Admob::setOnAdRewardedCallback(AdmobCallback callback) {
     onAdRewardedCallback = std::move(callback);
 }
 
-void Admob::HandleInterstitialFailedToLoad(const std::string&) { DestroyInterstitial(); }
+void Admob::retryLater(Backoff& backoff, const char* sequence, const char* failedLine,
+                       const std::string& message, void (Admob::*load)()) {
+    const float delay = backoff.failed();
+    if (backoff.failures() == 1)
+        Log::info("{} ({}); trying again in {} s, then less often", failedLine, safeText(message),
+                  delay);
+    stopSequence(sequence);
+    startSequence(sequence, retryAfter(delay, load));
+}
 
-void Admob::HandleInterstitialClosed() { DestroyInterstitial(); }
+Sequence Admob::retryAfter(float seconds, void (Admob::*load)()) {
+    co_await waitSeconds(seconds);
+    (this->*load)();
+}
+
+void Admob::HandleInterstitialFailedToLoad(const std::string& message) {
+    if (interstitial) interstitial->destroy();
+    interstitial.reset();
+    retryLater(interstitialRetry, kRetryInterstitial, "Ads: interstitial failed to load", message,
+               &Admob::loadInterstitial);
+}
+
+void Admob::HandleInterstitialClosed() {
+    interstitialRetry.reset();  // it was shown, so it had loaded
+    DestroyInterstitial();
+}
 
 void Admob::HandleRewardBasedVideoRewarded(const std::string& type, double amount) {
     Log::info("HandleRewardBasedVideoRewarded event received for {} {}", amount, type);
@@ -158,16 +209,18 @@ void Admob::HandleRewardBasedVideoRewarded(const std::string& type, double amoun
 }
 
 void Admob::HandleRewardBasedVideoClosed() {
+    rewardedVideoRetry.reset();  // it was on screen, so it had loaded
     RequestRewardBasedVideo();
     Log::info("HandleRewardBasedVideoClosed");
 }
 
 void Admob::HandleRewardBasedVideoLeftApplication() {
+    rewardedVideoRetry.reset();
     RequestRewardBasedVideo();
     Log::info("HandleRewardBasedVideoLeftApplication");
 }
 
-void Admob::HandleRewardBasedVideoFailedToLoad(const std::string&) {
-    RequestRewardBasedVideo();
-    Log::info("HandleRewardBasedVideoFailedToLoad");
+void Admob::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
+    retryLater(rewardedVideoRetry, kRetryRewardBasedVideo, "HandleRewardBasedVideoFailedToLoad",
+               message, &Admob::loadRewardBasedVideo);
 }

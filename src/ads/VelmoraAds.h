@@ -7,7 +7,10 @@
 //
 // Threads: the remote fetch and its continuation run off the main thread and only touch the
 // remote configuration and the locked `ExecuteOnMainThread` queue, which the panel drains every
-// frame. Everything else runs on the main thread.
+// frame. The connectivity probe and the icon downloads run on HTTP workers and are awaited.
+// Everything else runs on the main thread, which never waits on the network.
+//
+// The button shows only once loading has placed it and given it an icon: never a blank plate.
 //
 // Scene set-up (before the object wakes): `config`, `buttonMoreApps`, `imageAppPanel`, both
 // frames and `spritesAppIcons`. The button is its own object, so hiding it leaves the panel's
@@ -40,7 +43,8 @@ public:
         /// The referrer's source value (the product id).
         std::string source;
         int panelPosition = TOP_LEFT;
-        std::function<bool()> networkAvailable;
+        /// The connectivity probe, awaited; sets its argument when it ends.
+        std::function<WaitUntil(bool& available)> networkAvailable;
         std::function<bool(std::string_view package)> appInstalled;
     };
 
@@ -49,6 +53,10 @@ public:
     static constexpr const char* DEFAULT_FIREBASE_ADS_PANEL =
         "n.0|n.1|n.2|n.3|n.4|n.5|n.6|n.7|n.8|n.9|n.10|n.11|n.12|n.13|n.14|n.15";
     static const std::array<std::string, 19> DEFAULT_PACKAGE_APPS;
+    /// Entries of the remote list read at most; the rest are left out.
+    static constexpr std::size_t MAX_APP_ENTRIES = 32;
+    /// Icon downloads under way at once.
+    static constexpr std::size_t ICON_DOWNLOADS_AT_ONCE = 2;
 
     float marginX = 0.8f;
     float marginY = 0.72f;
@@ -72,7 +80,8 @@ public:
     void onDestroy() override;
     void update() override;
 
-    /// Hides the button, sets the remote default and starts the fetch.
+    /// Hides the button, sets the remote default and starts the fetch once the first frame is
+    /// over.
     static void Init();
     /// Off the main thread: activates the fetched values and queues the loading.
     static void FetchComplete(RemoteConfig& remote, RemoteFetchTask& fetchTask);
@@ -81,6 +90,8 @@ public:
     std::optional<std::string> getFirebasePanelString(int index) const;
     void openMoreApps();
     void adjustMoreAppsButton(int position);
+    /// Shows the button if the last probe found the network and loading has placed it and given
+    /// it an icon; otherwise it stays hidden.
     void show();
     void hide();
     void openFirebaseAdmob();
@@ -90,10 +101,22 @@ public:
 
 private:
     enum class EntryKind { Package, End, Invalid };
-    EntryKind resolveEntry(int index, std::string& package) const;
+    /// An app the list leaves after the skips, with its icon once one is found.
+    struct Candidate {
+        std::string package;
+        std::shared_ptr<Sprite> icon;
+    };
+    static EntryKind resolveEntry(std::string_view entry, std::string& package);
+    Sequence fetchAfterFirstFrame();
     Sequence loadMoreAppsFirebase();
     Sequence switchAdsTimer();
-    /// The icon for `package` from the cache or the server; null when neither gives a PNG.
-    Sequence fetchIcon(std::string package, std::shared_ptr<Sprite>& icon);
+    /// The built-in icon; null when it must come from the cache or a download.
+    std::shared_ptr<Sprite> builtInIcon(const std::string& package) const;
+    /// Gives `candidates` that lack an icon the cached one, else downloads it
+    /// (ICON_DOWNLOADS_AT_ONCE at a time) and caches it. Files are read, decoded and written on
+    /// workers. A failed download or a body that is not a PNG leaves the icon null.
+    Sequence loadIcons(std::vector<Candidate>& candidates);
     void showIcon();
+
+    bool placed_ = false;
 };

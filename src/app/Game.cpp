@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Dialog.h"
 #include "audio/MusicManager.h"
 #include "platform/input/Input.h"
 
@@ -15,6 +16,10 @@ void Game::update() {
 }
 
 void Game::back() {
+    if (Dialog* dialog = Dialog::topmost()) {
+        dialog->close();
+        return;
+    }
     if (game > 1) selectGame(1);
 }
 

@@ -2,8 +2,8 @@
 // The host of the play scene's screens: one child object per screen, exactly one active.
 // It collects the controllers of its children on its first frame and opens screen 0.
 // Screens 0 (opening) and 1 (hub) switch the music; the mini-games keep what was playing.
-// The device's back key does what a mini-game's exit button does; the opening and the hub
-// ignore it.
+// The device's back key closes the topmost open dialog (app/Dialog.h) first; with none open it
+// does what a mini-game's exit button does, and the opening and the hub ignore it.
 #include "app/MinigameBaseController.h"
 
 #include <functional>
@@ -32,6 +32,6 @@ public:
     void start() override;
     void update() override;
     void selectGame(int game);
-    /// The back key: from a mini-game to the hub.
+    /// The back key: closes the topmost dialog, else goes from a mini-game to the hub.
     void back();
 };

@@ -3,6 +3,7 @@
 #include "ads/Admob.h"
 #include "app/GameData.h"
 #include "app/Tools.h"
+#include "audio/SoundEffects.h"
 #include "gate/ParentalControl.h"
 #include "input/TouchHandlerExtended.h"
 #include "localisation/MultilanguageManager.h"
@@ -37,10 +38,13 @@ void MainModel::Init() {
     MultilanguageSounds::Init();
     MultilanguageStrings::Init();
     TouchHandlerExtended::Init();
+    Model::SoundEffects::Init();
     model.startSequence("loadAdmob", model.loadAdmob());
 
     MediationTestSuite& suite = Platform::current().ads().mediationTestSuite();
-    suite.setAdRequest(AdRequest::Builder().build());
+    // The suite's own loads are ad requests of this app too: child-directed, as every one is.
+    suite.setAdRequest(
+        AdRequest::Builder().tagForChildDirectedTreatment(GameData::ADMOB_TAG_FOR_CHILD).build());
     suite.setOnDismissed([ref = Ref<MainModel>(&model)] {
         if (ref) ref->HandleMeditionTestSuiteDismissed();
     });
@@ -117,7 +121,9 @@ void MainModel::showBannerAdmob() {
 void MainModel::openPrivatePolicy() { startSequence("getPrivatePolicy", getPrivatePolicy()); }
 
 Sequence MainModel::getPrivatePolicy() {
-    if (!Helpers::Tools::internetNetworkAvailable()) {
+    bool online = false;
+    co_await Helpers::Tools::internetNetworkAvailable(online);
+    if (!online) {
         if (Object* panel = noNetworkModal.get()) panel->setActive(true);
         co_return;
     }

@@ -50,7 +50,8 @@ public:
     void hideBannerAdmob();
     void showBannerAdmob();
     /// Probes the network, then downloads the policy into its panel (or shows the no-network
-    /// panel). Each call runs its own sequence.
+    /// panel); both off the main thread, so nothing shows until the answer is in. Each call
+    /// runs its own sequence.
     void openPrivatePolicy();
     void HandleMeditionTestSuiteDismissed();
 

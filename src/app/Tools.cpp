@@ -6,7 +6,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/SafeText.h"
 #include "platform/render/Texture.h"
+#include "platform/services/Download.h"
 #include "platform/services/Http.h"
 #include "platform/services/Platform.h"
 
@@ -145,23 +147,57 @@ bool Tools::checkPackageAppIsPresent(std::string_view package) {
     return false;
 }
 
-bool Tools::internetNetworkAvailable() {
-    constexpr std::size_t kBuffer = 80;
-    std::string text;
+namespace {
+constexpr std::size_t kProbeBuffer = 80;
+
+struct Probe {
+    std::string address;
+    std::string marker;
+    std::shared_ptr<Download> download;
+};
+
+Probe startProbe() {
     try {
         const Settings& settings = Platform::current().settings();
-        const HttpResponse response =
-            Platform::current().http().probe(settings.probeAddress, kBuffer);
-        if (response.error.empty() && response.status >= 200 && response.status <= 298) {
-            // The whole buffer counts, unfilled entries too (they hold '\0').
-            text = response.text().substr(0, kBuffer);
-            text.resize(kBuffer, '\0');
-        }
-        return !text.empty() && text.find(settings.probeMarker) != std::string::npos;
+        return {settings.probeAddress, settings.probeMarker,
+                Platform::current().http().probe(settings.probeAddress, kProbeBuffer)};
     } catch (const std::exception& e) {
         Log::warn("connectivity probe failed: {}", e.what());
+        return {};
+    }
+}
+
+bool answered(const Probe& probe) {
+    const Download& answer = *probe.download;
+    const std::string address = safeText(probe.address);
+    if (!answer.ok()) {
+        Log::info("connectivity probe: no answer from {} ({})", address, answer.error());
         return false;
     }
+    if (answer.status() < 200 || answer.status() > 298) {
+        Log::info("connectivity probe: {} answered HTTP {}", address, answer.status());
+        return false;
+    }
+    // The whole buffer counts, unfilled entries too (they hold '\0').
+    std::string text = answer.text().substr(0, kProbeBuffer);
+    text.resize(kProbeBuffer, '\0');
+    if (text.find(probe.marker) != std::string::npos) return true;
+    Log::info("connectivity probe: {} does not start with the marker", address);
+    return false;
+}
+}  // namespace
+
+WaitUntil Tools::internetNetworkAvailable(bool& available) {
+    available = false;
+    auto probe = std::make_shared<Probe>(startProbe());
+    // Judged once, on the main thread, by the first poll that finds the answer in.
+    return waitUntil([probe, &available] {
+        if (!probe->download) return true;
+        if (!probe->download->isDone()) return false;
+        available = answered(*probe);
+        probe->download.reset();
+        return true;
+    });
 }
 
 bool Tools::lineIntersection(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4, Vec2& intersection) {

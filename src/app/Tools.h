@@ -1,6 +1,7 @@
 #pragma once
 // Stateless helpers shared by the whole game.
 #include "platform/core/Math.h"
+#include "platform/sequence/Sequence.h"
 
 #include <memory>
 #include <string>
@@ -33,8 +34,12 @@ public:
     static void PrintIntArray(const std::vector<int>& n);
     /// Whether the device has an app with that package id installed.
     static bool checkPackageAppIsPresent(std::string_view package);
-    /// Synchronous probe of the settings' probe address; blocks the calling thread.
-    static bool internetNetworkAvailable();
+    /// The connectivity probe: a GET of the settings' probe address on an HTTP worker, awaited
+    /// from a sequence (`co_await internetNetworkAvailable(up)`); frames go on while it waits.
+    /// Sets `available` (which must outlive the wait) when it ends: true for a final status of
+    /// 200 to 298 whose body's first read, as 80 characters, holds the settings' marker. Every
+    /// failure is false and a log line.
+    static WaitUntil internetNetworkAvailable(bool& available);
     /// Whether segment p1-p2 crosses p3-p4 (touching ends count); writes the crossing point.
     static bool lineIntersection(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4, Vec2& intersection);
     /// A new texture of that size in the source's format, sampled bilinearly at (c / width,

@@ -25,6 +25,7 @@ void MusicManager::awake() {
         Log::warn("Require a AudioSource component");
         return;
     }
+    sound->setGroup(AudioGroup::Music);  // the sound-effects switch leaves it playing
     if (sound->clip()) defaultTrack = sound->clip();
     sound->setLoop(true);
     if (sound->playOnAwake() && !sound->isPlaying()) sound->play();

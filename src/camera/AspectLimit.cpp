@@ -24,12 +24,17 @@ void AspectLimit::update() {
     if (!cam || !fitter || screen.x <= 0 || screen.y <= 0) return;
     if (Camera* bars = bars_.get()) bars->setBackgroundColor(barColor);
     const float aspect = float(screen.x) / float(screen.y);
-    if (aspect <= maxAspect) {
-        cam->setRect(Rect(0, 0, 1, 1));
-        return;
-    }
-    const float w = maxAspect / aspect;
-    cam->setRect(Rect((1.f - w) * 0.5f, 0, w, 1));
     const float width = float(fitter->targetWidth) / fitter->pixelsToUnits;
-    cam->setOrthographicSize(width / maxAspect * 0.5f);
+    if (aspect > maxAspect) {
+        const float w = maxAspect / aspect;
+        cam->setRect(Rect((1.f - w) * 0.5f, 0, w, 1));
+        cam->setOrthographicSize(width / maxAspect * 0.5f);
+    } else if (aspect < minAspect) {
+        // The width stays the design's; the height stops at the tallest shape.
+        const float h = aspect / minAspect;
+        cam->setRect(Rect(0, (1.f - h) * 0.5f, 1, h));
+        cam->setOrthographicSize(width / minAspect * 0.5f);
+    } else {
+        cam->setRect(Rect(0, 0, 1, 1));
+    }
 }

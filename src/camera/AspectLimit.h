@@ -1,7 +1,8 @@
 #pragma once
-// Beside a ScaleWidthCamera: on a screen wider than maxAspect, narrows the camera's viewport to
-// maxAspect in the middle, so the height every screen keeps its controls in stays visible, and
-// paints the sides in barColor. Up to maxAspect the whole screen is the view.
+// Beside a ScaleWidthCamera: keeps the camera's viewport between minAspect and maxAspect in the
+// middle of the screen, so what every screen frames for those shapes is all there is to see, and
+// paints the rest in barColor: bars at the sides of a screen wider than maxAspect, at the top and
+// bottom of one narrower than minAspect. In between, the whole screen is the view.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -9,6 +10,7 @@ class Camera;
 
 class AspectLimit : public Component {
 public:
+    float minAspect = 4.f / 3.f;
     float maxAspect = 21.f / 9.f;
     Color barColor = Color::black();
 

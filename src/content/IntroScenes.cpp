@@ -1,6 +1,7 @@
 #include "content/IntroScenes.h"
 
 #include "content/MainCamera.h"
+#include "games/opening/OpeningScreen.h"
 #include "kit/SceneKit.h"
 #include "kit/UiKit.h"
 #include "platform/core/Object.h"
@@ -16,14 +17,9 @@
 #include <array>
 
 namespace {
-// Layout: the title in the upper middle, the dots (or the "Loading" text) below it, all inside
-// the 21:9 band.
-const Vec3 kTitle{0.f, 1.8f, 0.f};
-constexpr int kTitleFontSize = 160;
+// Layout: the title where the opening screen shows it, the dots below it, inside the 21:9 band.
 constexpr float kTitleIn = 0.8f;
-// The opening screen's title colour.
-const Color kTitleColor = Color::rgba8(0x5B, 0x2A, 0x86);
-constexpr float kDotsY = -1.6f;
+constexpr float kDotsBelowTitle = 1.25f;
 constexpr std::array<float, 3> kDotsX{-1.2f, 0.f, 1.2f};
 constexpr float kDotScale = 1.f;
 constexpr float kDotPulse = 0.4f;
@@ -57,15 +53,11 @@ void buildSplashScene(Scene&) {
     buildMainCamera(kNight);
     Object* splash = Object::create("Splash");
     kit::background(splash, "art/opening/background");
-    TextMesh* title = kit::textObject("Title", splash, kTitle);
-    title->setText("Bramblecove");
-    title->setFontSize(kTitleFontSize);
-    title->setAnchor(TextMesh::Anchor::MiddleCenter);
-    title->setAlignment(Font::Align::Center);
-    title->setColor(kTitleColor);
+    TextMesh* title = buildOpeningTitle(*splash);
 
     Object* dots = Object::create("LoadingDots", splash);
-    dots->transform().setLocalPosition({0.f, kDotsY, 0.f});
+    dots->transform().setLocalPosition(title->transform().localPosition() -
+                                       Vec3(0.f, kDotsBelowTitle, 0.f));
     for (std::size_t i = 0; i < kDotsX.size(); ++i) {
         Object* dot = kit::spriteObject("Dot" + std::to_string(i), dots, "art/opening/sparkle",
                                         {kDotsX[i], 0.f, 0.f}, SortingLayers::UI);
@@ -82,7 +74,7 @@ void buildLoadingScene(Scene&, int playScene) {
     buildMainCamera(kPaper);
     Canvas* canvas = kit::uiCanvas("LoadingCanvas", nullptr, 0);
     kit::uiText("Name", &canvas->object(), kNameAt, kNameSize, kNameFontSize, "Bramblecove")
-        ->setColor(kTitleColor);
+        ->setColor(kTitleColour);
     UIText* text = kit::uiText("LoadingText", &canvas->object(), kLoadingAt, kLoadingSize,
                                kLoadingFontSize, "");
     text->setColor(Color(0.f, 0.f, 0.f, 0.f));

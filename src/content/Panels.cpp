@@ -1,6 +1,5 @@
 #include "content/Panels.h"
 
-#include "fx/ModalAnimation.h"
 #include "gate/ParentalControl.h"
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
@@ -18,33 +17,31 @@
 namespace {
 // Layout, in canvas units (see kit/UiKit.h): everything fits kCanvasMinWidth x kCanvasHeight.
 constexpr Vec2 kGatePanel{960, 720};
-constexpr Vec2 kGateTitle{0, 270};
-constexpr float kQuestionY = 150;
+constexpr Vec2 kGateTitle{0, 250};
+constexpr Vec2 kGateTitleSize{700, 110};
+// The question's three words sit on a dark plate, where the gate's white and yellow read.
+constexpr Vec2 kQuestionPlate{0, 128};
+constexpr Vec2 kQuestionPlateSize{820, 108};
 constexpr float kQuestionSpacing = 260;
 constexpr Vec2 kQuestionSize{250, 80};
-// Keys: two rows of five, 130 units (about 1.2 cm on a 6-inch phone, more than 48 dp).
+// Keys: two rows of five, 130 units (70 dp on a 1080-pixel-high phone) with 30 between.
 constexpr float kKey = 130;
 constexpr float kKeySpacing = 160;
-constexpr float kKeyRows[] = {-40, -210};
+constexpr float kKeyRows[] = {-45, -215};
+constexpr float kKeyFont = 56;
 constexpr Vec2 kPolicyPanel{960, 720};
-constexpr Vec2 kScrollSize{880, 520};
+constexpr Vec2 kPolicyTitle{0, 290};
+constexpr Vec2 kScroll{0, -50};
+constexpr Vec2 kScrollSize{860, 520};
+constexpr float kScrollMargin = 24;
 constexpr Vec2 kNoNetworkPanel{820, 440};
-constexpr Color kScrollBackground = Color::rgba8(0x4A, 0x20, 0x70);
 constexpr int kGateOrder = 30;
 constexpr int kPolicyOrder = 40;
-/// Each panel drops in from the top when it opens; short, so a parent is not kept waiting.
-constexpr float kSlideIn = 0.35f;
-
-void slideIn(UIRect& panel) {
-    auto* slide = panel.object().addComponent<ModalAnimation>();
-    slide->enterDirection = ModalAnimation::AnimationDirection::Top;
-    slide->enterDuration = kSlideIn;
-    slide->enterEase = Ease::OutBack;
-}
 
 UIText* label(const std::string& name, UIRect& panel, Vec2 position, Vec2 size, float fontSize,
               const std::string& key) {
     UIText* text = kit::uiText(name, &panel.object(), position, size, fontSize);
+    text->setColor(kit::palette::kInk);
     text->object().addComponent<MultilanguageText>()->nameID = key;
     return text;
 }
@@ -64,24 +61,33 @@ public:
 
 Model::ParentalControl* buildParentalGate() {
     kit::Modal modal = kit::uiModal("ParentalGate", kGatePanel, kGateOrder);
-    slideIn(*modal.panel);
     kit::audioSource(*modal.root, "audio/button");
     auto* gate = modal.root->addComponent<Model::ParentalControl>();
     Ref<Model::ParentalControl> ref(gate);
-    label("GateTitle", *modal.panel, kGateTitle, {880, 110}, 34, "gate_title");
+    label("GateTitle", *modal.panel, kGateTitle, kGateTitleSize, 34, "gate_title");
+    kit::uiPlate("QuestionPlate", &modal.panel->object(), kQuestionPlate, kQuestionPlateSize,
+                 kit::palette::kPlate);
     for (int i = 0; i < 3; ++i) {
-        const Vec2 at{kQuestionSpacing * float(i - 1), kQuestionY};
+        const Vec2 at{kQuestionSpacing * float(i - 1), kQuestionPlate.y};
         gate->modalLockPassTexts.emplace_back(kit::uiText(
             "Question" + std::to_string(i), &modal.panel->object(), at, kQuestionSize, 46));
     }
+    // The gate plays its own key sound.
+    kit::ButtonStyle key;
+    key.fill = kit::palette::kKey;
+    key.click = false;
+    key.fontSize = kKeyFont;
     for (int digit = 0; digit < 10; ++digit) {
         const Vec2 at{kKeySpacing * float(digit % 5 - 2), kKeyRows[digit / 5]};
-        kit::uiButton("Key" + std::to_string(digit), &modal.panel->object(), at, Vec2(kKey),
-                      std::to_string(digit), [ref, digit] {
-                          if (ref && ref->isOpen()) ref->pressKeyUnlockPanel(digit);
-                      });
+        kit::uiButton(
+            "Key" + std::to_string(digit), &modal.panel->object(), at, Vec2(kKey),
+            std::to_string(digit),
+            [ref, digit] {
+                if (ref && ref->isOpen()) ref->pressKeyUnlockPanel(digit);
+            },
+            key);
     }
-    kit::uiCloseButton(*modal.panel, modal.root, [ref] {
+    kit::uiCloseButton(modal, [ref] {
         if (ref) ref->closeUnlockPanel();
     });
     modal.root->setActive(false);
@@ -90,32 +96,33 @@ Model::ParentalControl* buildParentalGate() {
 
 PolicyPanels buildPolicyPanels() {
     kit::Modal policy = kit::uiModal("PrivatePolicyModal", kPolicyPanel, kPolicyOrder);
-    slideIn(*policy.panel);
-    label("PolicyTitle", *policy.panel, {0, 300}, {800, 70}, 36, "privacy_title");
-    UIRect* view = UIRect::create("PolicyScroll", &policy.panel->object());
-    view->setSizeDelta(kScrollSize);
-    view->setAnchoredPosition({0, -40});
-    view->object().addComponent<UIImage>()->setColor(kScrollBackground);
+    label("PolicyTitle", *policy.panel, kPolicyTitle, {640, 70}, 36, "privacy_title");
+    UIImage* paper = kit::uiPlate("PolicyPaper", &policy.panel->object(), kScroll, kScrollSize,
+                                  kit::palette::kPaper);
+    // The text scrolls inside the paper's margin, so no line is cut at its rounded edge.
+    UIRect* view = UIRect::create("PolicyScroll", &paper->object());
+    view->setSizeDelta(kScrollSize - Vec2(2 * kScrollMargin));
+    view->object().addComponent<UIImage>()->setColor(Color(1, 1, 1, 0));  // takes the drags
     UIRect* content = UIRect::create("PolicyText", &view->object());
     content->setAnchors({0.5f, 1.f}, {0.5f, 1.f});
     content->setPivot({0.5f, 1.f});
-    content->setSizeDelta({kScrollSize.x - 40.f, kScrollSize.y});
+    content->setSizeDelta({view->sizeDelta().x, view->sizeDelta().y});
     auto* text = content->object().addComponent<UIText>();
     text->setFontSize(26);
     text->setWrap(true);
+    text->setColor(kit::palette::kInk);
     text->setRaycastTarget(false);
     content->object().addComponent<FitTextHeight>();
     auto* scroll = view->object().addComponent<ScrollView>();
     scroll->setContent(content);
     scroll->setHorizontal(false);
-    kit::uiCloseButton(*policy.panel, policy.root);
+    kit::uiCloseButton(policy);
     policy.root->setActive(false);
 
     kit::Modal offline = kit::uiModal("NoNetworkModal", kNoNetworkPanel, kPolicyOrder);
-    slideIn(*offline.panel);
-    label("NoNetworkTitle", *offline.panel, {0, 100}, {700, 80}, 38, "no_network_title");
+    label("NoNetworkTitle", *offline.panel, {0, 100}, {560, 80}, 38, "no_network_title");
     label("NoNetworkText", *offline.panel, {0, -60}, {700, 160}, 30, "no_network_text");
-    kit::uiCloseButton(*offline.panel, offline.root);
+    kit::uiCloseButton(offline);
     offline.root->setActive(false);
     return {policy.root, text, offline.root};
 }

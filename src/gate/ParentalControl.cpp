@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/ui/UIText.h"
 
 #include <algorithm>
@@ -35,7 +36,11 @@ void ParentalControl::addSecretAction(SecretAction secretAction) {
     secretActions.push_back(std::move(secretAction));
 }
 
+bool ParentalControl::isResting() const { return rest.resting(Time::time()); }
+
 void ParentalControl::openUnlockPanel() {
+    if (isResting()) return;
+    rest.opened();
     object().setActive(true);
     modalIsOpen = true;
     // The digits' voices are decoded while the adult reads the question.
@@ -100,12 +105,14 @@ void ParentalControl::watchSecretActions() {
 }
 
 void ParentalControl::pressKeyUnlockPanel(int key) {
+    rest.keyPressed();
     pass.push_back(key + 1);
     if (waitToSecretKey) watchSecretActions();
     if (key == passBlockPanel[static_cast<std::size_t>(indexNumberPass)]) {
         ++indexNumberPass;
         showSuccessPassBlockModal(indexNumberPass);
         if (indexNumberPass == kAsked) {
+            rest.closed(true, Time::time());
             if (onUnlockControlCallback) onUnlockControlCallback();
             hide();
             modalIsOpen = false;
@@ -116,6 +123,7 @@ void ParentalControl::pressKeyUnlockPanel(int key) {
         showSuccessPassBlockModal(0);
         --blockPanelAttemps;
         if (blockPanelAttemps <= 0 && !waitToSecretKey) {
+            rest.closed(false, Time::time());
             hide();
             if (onCloseControlCallback) onCloseControlCallback();
             modalIsOpen = false;
@@ -126,6 +134,7 @@ void ParentalControl::pressKeyUnlockPanel(int key) {
 }
 
 void ParentalControl::closeUnlockPanel() {
+    if (modalIsOpen) rest.closed(false, Time::time());
     if (onCloseControlCallback) onCloseControlCallback();
     modalIsOpen = false;
 }

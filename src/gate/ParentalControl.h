@@ -4,12 +4,15 @@
 // wrong keys close it. The keypad also watches the registered hidden sequences while the keys
 // typed since opening are still the beginning of one; while it does, wrong keys count down but
 // do not close the gate, so a sequence can be typed in full.
+// After failed openings in a row the gate rests (GateRest, on game time): it does not open until
+// the rest is over, and hosts answer their adults' buttons with a gentle "not now" meanwhile.
 //
 // Scene set-up: on the panel's root object, which is hidden (inactive) while the gate is closed;
 // the panel holds the three question texts (`modalLockPassTexts`, left to right), the keypad
 // (each key calls pressKeyUnlockPanel with its digit), a close control that calls
 // closeUnlockPanel and hides the panel, and an audio source with the key sound. Hosts set both
 // callbacks before each openUnlockPanel.
+#include "gate/GateRest.h"
 #include "gate/SecretAction.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -40,10 +43,12 @@ public:
     Ref<AudioSource> audioSource;
     bool modalIsOpen = false;
     bool waitToSecretKey = false;
+    GateRest rest;
 
     void addCompleteCallback(ParentalControlCallback callback);
     void addCloseCallback(ParentalControlCallback callback);
     void addSecretAction(SecretAction secretAction);
+    /// Does nothing while the gate rests.
     void openUnlockPanel();
     void pressKeyUnlockPanel(int key);
     /// Runs the close callback and clears the open flag; the caller hides the panel.
@@ -52,6 +57,7 @@ public:
     /// 0 whitens all three texts; n (1..3) colours the n-th text from the left.
     void showSuccessPassBlockModal(int index);
     bool isOpen() const { return modalIsOpen; }
+    bool isResting() const;
 
     void awake() override;
 

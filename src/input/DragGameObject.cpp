@@ -1,6 +1,7 @@
 #include "input/DragGameObject.h"
 
 #include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 
 void DragGameObject::start() {
@@ -21,6 +22,9 @@ void DragGameObject::onTouchBegan(int touchFingerId, Vec2 touchPosition) {
         lastTouchPosition = touchPosition;
     }
     if (dragType == DragType::Delta) touchDelta = Vec2(transform().position()) - touchPosition;
+    const Bounds shape = touchOn.collider->bounds();
+    shapeMin = Vec2(shape.min() - transform().position());
+    shapeMax = Vec2(shape.max() - transform().position());
 }
 
 void DragGameObject::onTouchPressed(int touchFingerId, Vec2 touchPosition) {
@@ -64,6 +68,14 @@ void DragGameObject::onTouchCanceled(int touchFingerId, Vec2 touchPosition) {
 void DragGameObject::computeTarget(Vec2 touchPosition) {
     Vec2 at = touchPosition;
     if (dragType == DragType::Delta) at += touchDelta;
+    if (area) {
+        Vec2 lo = Vec2(area->min()) - shapeMin, hi = Vec2(area->max()) - shapeMax;
+        // An area narrower than the shape holds it at the middle.
+        const Vec2 mid = (lo + hi) * 0.5f;
+        lo = glm::min(lo, mid);
+        hi = glm::max(hi, mid);
+        at = glm::clamp(at, lo, hi);
+    }
     positionTemp = Vec3(at, transform().position().z);
 }
 

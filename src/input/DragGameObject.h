@@ -7,12 +7,17 @@
 //
 // A receiver of the global dispatcher: it hears every finger. It keeps out of the shared
 // `fingerIds` and does not look for UI under the pointer; only the finger that grabbed it moves it.
+//
+// With an `area`, the held object's collider stays inside it wherever the finger goes: the body
+// is placed, not pushed, so without one a finger beyond a wall carries it through.
 #include <functional>
+#include <optional>
 
 #include "input/TouchHandlerInterface.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/RaycastHit2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Bounds.h"
 
 class DragGameObject : public TouchHandlerInterface {
 public:
@@ -25,6 +30,8 @@ private:
 
 public:
     DragType dragType = DragType::Pivot;
+    /// Where a held object may go (world units, z ignored); empty: anywhere.
+    std::optional<Bounds> area;
 
 protected:
     /// What the last ray cast hit.
@@ -36,6 +43,8 @@ protected:
     /// The finger's speed at the last held-finger event; kept from one drag to the next.
     Vec2 finalVelocity{0.f};
     Vec2 touchDelta{0.f};
+    /// The collider's box about the object's position at the grab, to keep it inside `area`.
+    Vec2 shapeMin{0.f}, shapeMax{0.f};
     Ref<Rigidbody2D> rigidbody2D;
     Rigidbody2D::BodyType rigidbodyType2D = Rigidbody2D::BodyType::Dynamic;
 

@@ -3,6 +3,16 @@
 // desktop development build, the mouse as finger 10), convert them to world coordinates with the
 // main camera and deliver them to five single callbacks and five handler lists. One of the four
 // touch routes; README.md beside this file says which one a new component should use.
+//
+// Order within a frame's delivery of one touch (it is the touch contract every receiver was
+// written against, so it is not evened out):
+//   began       began callback, began list, single receiver
+//   moved       pressed list, moved list, moved callback, pressed callback, single receiver
+//   stationary  pressed list, stationary list, stationary callback, pressed callback
+//   ended       ended list, ended callback, single receiver
+//   canceled    canceled list, single receiver (no callback: nothing may click on a cancel)
+// The callback leads only on began. The one user of single callbacks, the scroll view, sets
+// moved and ended, where the lists' touchables have already taken or let go of the finger.
 #include "input/TouchHandlerList.h"
 #include "platform/core/Component.h"
 #include "platform/input/Input.h"

@@ -27,19 +27,18 @@ std::optional<std::string> resolve(const std::string& path, Resources::Kind kind
     return file->string();
 }
 
-bool readSize(const std::string& file, int& width, int& height) {
-    std::ifstream in(file, std::ios::binary);
-    std::uint8_t head[24] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    return in && PngImage::readSize(head, width, height);
-}
+enum class Coverage { Empty, Partial, Opaque };
 
-// Art without a single see-through pixel is drawn without blending.
-bool allOpaque(const PngImage& image) {
-    if (!image.hasAlpha) return true;
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
-        if (image.rgba[i] != 255) return false;
-    return true;
+// Art without a single see-through pixel is drawn without blending; art without a visible one
+// is not drawn at all.
+Coverage coverage(const PngImage& image) {
+    if (!image.hasAlpha) return Coverage::Opaque;
+    bool opaque = true, empty = true;
+    for (std::size_t i = 3; i < image.rgba.size() && (opaque || empty); i += 4) {
+        opaque = opaque && image.rgba[i] == 255;
+        empty = empty && image.rgba[i] == 0;
+    }
+    return empty ? Coverage::Empty : opaque ? Coverage::Opaque : Coverage::Partial;
 }
 
 }  // namespace
@@ -51,21 +50,42 @@ struct Job {
     std::function<void()> finish;
 };
 
-// Jobs run on worker threads; the main thread finishes a slot only after `done` is ready.
+// Jobs run on worker threads in order; the main thread waits for one job at a time, or does it
+// itself when no worker has started it yet, so a frame waits only for what it shows.
 struct AssetCache::Batch {
+    enum State : int { Queued, Running, Done };
     std::vector<Job> jobs;
+    std::unique_ptr<std::atomic<int>[]> states;
+    std::atomic<std::size_t> next{0};
     std::future<void> done;  // last, so that destroying a batch waits for its workers first
 
+    explicit Batch(std::vector<Job> j)
+        : jobs(std::move(j)), states(new std::atomic<int>[jobs.size()]) {
+        for (std::size_t i = 0; i < jobs.size(); ++i) states[i] = Queued;
+    }
+    bool claim(std::size_t i) {
+        int queued = Queued;
+        return states[i].compare_exchange_strong(queued, Running);
+    }
+    void runJob(std::size_t i) {
+        jobs[i].work();
+        states[i] = Done;
+        states[i].notify_all();
+    }
     void run() {
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t i; (i = next++) < jobs.size();) jobs[i].work();
+        auto work = [this] {
+            for (std::size_t i; (i = next++) < jobs.size();)
+                if (claim(i)) runJob(i);
         };
         const std::size_t threads =
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
         std::vector<std::jthread> workers;
         for (std::size_t t = 1; t < std::min(threads, jobs.size()); ++t) workers.emplace_back(work);
         work();
+    }
+    void wait(std::size_t i) {
+        if (claim(i)) return runJob(i);
+        for (int s; (s = states[i].load()) != Done;) states[i].wait(s);
     }
 };
 
@@ -89,34 +109,41 @@ public:
           file_(std::move(file)),
           plain_(plain) {}
 
-    bool isLoaded() const override { return texture->isLoaded(); }
+    bool isLoaded() const override { return texture->isLoaded() || *empty_; }
     std::size_t bytes() const override {
-        return std::size_t(texture->width()) * texture->height() * 4;
+        return *empty_ ? 0 : std::size_t(texture->width()) * texture->height() * 4;
     }
     Job load() const override {
         struct Decoded {
             PngImage image;
-            bool opaque = false;
+            Coverage coverage = Coverage::Partial;
         };
         auto decoded = std::make_shared<Decoded>();
         return {[file = file_, decoded] {
                     std::ifstream in(file, std::ios::binary);
                     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
                     decoded->image = PngImage::decode(bytes);
-                    decoded->opaque = decoded->image.ok() && allOpaque(decoded->image);
+                    if (decoded->image.ok()) decoded->coverage = coverage(decoded->image);
                 },
-                [texture = texture, file = file_, decoded, plain = plain_] {
+                [texture = texture, file = file_, decoded, plain = plain_, empty = empty_] {
                     PngImage& image = decoded->image;
                     if (!image.ok()) {
                         Log::error("cannot decode image '{}': {}", file, image.error);
                         return;
                     }
+                    // A piece of a larger picture with nothing in it is never drawn.
+                    if (decoded->coverage == Coverage::Empty && !plain) {
+                        *empty = true;
+                        image.rgba.release();
+                        return;
+                    }
                     texture->fill(image.width, image.height, std::move(image.rgba),
-                                  decoded->opaque && !plain);
+                                  decoded->coverage == Coverage::Opaque && !plain);
                 }};
     }
     bool unload() override {
         texture->unload();
+        *empty_ = false;
         return true;
     }
 
@@ -126,6 +153,7 @@ public:
 private:
     std::string file_;
     bool plain_;
+    std::shared_ptr<bool> empty_ = std::make_shared<bool>(false);
 };
 
 class AssetCache::ClipItem final : public Item {
@@ -149,13 +177,21 @@ private:
     std::string file_;
 };
 
+bool AssetCache::readSize(const std::string& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    std::uint8_t head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    return in && PngImage::readSize(head, width, height);
+}
+
 AssetCache& AssetCache::get() {
     static AssetCache cache;
     return cache;
 }
 
 int AssetCache::pickDensity(int windowWidth, float unitsAcross) {
-    const float wanted = float(windowWidth) / unitsAcross;
+    // Flat art shows no loss in the last tenth, so a slightly smaller tier still serves.
+    const float wanted = 0.9f * float(windowWidth) / unitsAcross;
     for (int d : kDensities)
         if (float(d) >= wanted) return d;
     return kDensities.back();
@@ -241,9 +277,10 @@ T* AssetCache::entry(const std::string& path, const char* what, Make make) {
     return item;
 }
 
-std::optional<AssetCache::Art> AssetCache::art(const std::string& path) {
+std::optional<AssetCache::Art> AssetCache::art(const std::string& path, Load when) {
     auto* item = entry<ArtItem>(path, "sprite", [&] { return makeArt(path); });
     if (!item) return std::nullopt;
+    if (when == Load::WhenDrawn) entries_.at(path).whenDrawn = true;
     return Art{item->texture, item->pixelsPerUnit};
 }
 
@@ -265,11 +302,12 @@ std::vector<std::string> AssetCache::manifest(int screen) const {
 }
 
 void AssetCache::decode(const std::vector<Entry*>& entries) {
-    auto batch = std::make_shared<Batch>();
-    for (Entry* e : entries) {
-        e->pending = batch;
-        e->slot = batch->jobs.size();
-        batch->jobs.push_back(e->item->load());
+    std::vector<Job> jobs;
+    for (Entry* e : entries) jobs.push_back(e->item->load());
+    auto batch = std::make_shared<Batch>(std::move(jobs));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i]->pending = batch;
+        entries[i]->slot = i;
     }
     batch->done = std::async(std::launch::async, [b = batch.get()] { b->run(); });
 }
@@ -277,7 +315,7 @@ void AssetCache::decode(const std::vector<Entry*>& entries) {
 void AssetCache::take(Entry& e) {
     if (!e.pending) return;
     std::shared_ptr<Batch> batch = std::move(e.pending);
-    batch->done.wait();
+    batch->wait(e.slot);
     batch->jobs[e.slot].finish();
 }
 
@@ -287,6 +325,9 @@ void AssetCache::prefetch(int screen) {
         Entry& e = entries_.at(path);
         if (!e.item->isLoaded() && !e.pending) wanted.push_back(&e);
     }
+    // What the screen shows at once first; the pieces it draws as they come into view after.
+    std::stable_partition(wanted.begin(), wanted.end(),
+                          [](const Entry* e) { return !e->whenDrawn; });
     if (!wanted.empty()) decode(wanted);
 }
 
@@ -295,7 +336,14 @@ void AssetCache::acquire(int screen) {
     for (const std::string& path : manifest(screen)) {
         Entry& e = entries_.at(path);
         ++e.holds;
-        take(e);
+        auto* art = e.whenDrawn ? dynamic_cast<ArtItem*>(e.item.get()) : nullptr;
+        if (art && e.pending) {
+            art->texture->setLoader([this, path] {
+                if (auto it = entries_.find(path); it != entries_.end()) take(it->second);
+            });
+        } else {
+            take(e);
+        }
     }
 }
 
@@ -338,6 +386,12 @@ void AssetCache::trim() {
 bool AssetCache::isLoaded(const std::string& path) const {
     auto it = entries_.find(path);
     return it != entries_.end() && it->second.item->isLoaded();
+}
+
+bool AssetCache::loadsWhenDrawn(const std::string& path) const {
+    auto it = entries_.find(path);
+    return it != entries_.end() && it->second.whenDrawn && it->second.pending &&
+           !it->second.item->isLoaded();
 }
 
 std::size_t AssetCache::loadedBytes() const {

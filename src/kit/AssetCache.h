@@ -27,23 +27,29 @@ public:
     /// The densities the build rasterises "art/" at ("art-<density>/"), lowest first: multiples
     /// of 5, so the 1920 x 1080 backgrounds come out whole pixels wide and high, opaque to the
     /// edge.
-    static constexpr std::array<int, 3> kDensities{75, 110, 145};
+    static constexpr std::array<int, 4> kDensities{60, 75, 110, 145};
     /// The shipped "art/" folder's density: what direct loads and the plain mode use.
     static constexpr int kPlainDensity = 100;
 
     static AssetCache& get();
+    /// The size of a PNG file from its header; false when it is no PNG.
+    static bool readSize(const std::string& file, int& width, int& height);
 
-    /// The lowest density whose pixels per world unit are at least the window's, else the
-    /// highest.
+    /// The lowest density whose pixels per world unit are at least 90 % of the window's, else
+    /// the highest.
     static int pickDensity(int windowWidth, float unitsAcross);
 
     struct Art {
         std::shared_ptr<Texture> texture;
         float pixelsPerUnit;
     };
+    /// When a recorded screen's art is loaded: before the screen shows, or when it is first
+    /// drawn (a piece of a picture larger than the view; its decoding has started with the
+    /// screen's, so it is usually there already).
+    enum class Load { WithScreen, WhenDrawn };
     /// The art of a resource path ("art/hub/background"); nullopt when there is no such file
     /// (logged once per path).
-    std::optional<Art> art(const std::string& path);
+    std::optional<Art> art(const std::string& path, Load when = Load::WithScreen);
     /// The clip of a resource path ("audio/tap"); nullptr when there is no such file or it
     /// cannot be read (logged once per path).
     std::shared_ptr<AudioClip> clip(const std::string& path);
@@ -70,11 +76,14 @@ public:
     std::vector<std::string> manifest(int screen) const;
     /// Starts decoding a screen's art on a worker thread; acquire() takes the result.
     void prefetch(int screen);
-    /// Holds a screen's art and has all of it loaded when it returns.
+    /// Holds a screen's art and has all of it loaded when it returns, but for what loads when
+    /// drawn.
     void acquire(int screen);
     void release(int screen);
 
     bool isLoaded(const std::string& path) const;
+    /// Held, not loaded yet, and loaded by its first draw (Load::WhenDrawn).
+    bool loadsWhenDrawn(const std::string& path) const;
     /// Decoded bytes of the art and sounds loaded now.
     std::size_t loadedBytes() const;
 
@@ -97,6 +106,7 @@ private:
         std::unique_ptr<Item> item;
         int holds = 0;
         bool pinned = false;  // asked for outside a recording
+        bool whenDrawn = false;
         std::uint64_t releasedAt = 0;
         std::shared_ptr<Batch> pending;
         std::size_t slot = 0;

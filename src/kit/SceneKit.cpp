@@ -15,6 +15,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/services/Platform.h"
+#include "platform/services/Resources.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
@@ -30,6 +32,63 @@ Object* spriteObject(const std::string& name, Object* parent, const std::string&
     r->setSortingLayerName(layer);
     r->setSortingOrder(order);
     return o;
+}
+
+Object* tiles(const std::string& name, Object* parent, const std::string& path, Vec3 localPosition,
+              const char* layer, int order, Vec2* size) {
+    Object* whole = Object::create(name, parent);
+    whole->transform().setLocalPosition(localPosition);
+    const auto tileAt = [&](int column, int row) {
+        return path + "/" + std::to_string(column) + "-" + std::to_string(row);
+    };
+    const auto exists = [](const std::string& tile) {
+        return Platform::current().resources().exists(tile, Resources::Kind::Image);
+    };
+    struct Tile {
+        int column, row;
+        Vec2 at, size;
+    };
+    // The layout from the 100-per-unit tiles' headers, which is what world sizes follow.
+    std::vector<Tile> grid;
+    std::vector<float> widths, heights;
+    for (int column = 0; exists(tileAt(column, 0)); ++column) {
+        for (int row = 0; exists(tileAt(column, row)); ++row) {
+            int w = 0, h = 0;
+            if (!AssetCache::readSize(file(tileAt(column, row)), w, h)) continue;
+            const Vec2 units = Vec2(float(w), float(h)) / float(AssetCache::kPlainDensity);
+            if (row == 0) widths.push_back(units.x);
+            if (column == 0) heights.push_back(units.y);
+            grid.push_back({column, row, Vec2(0.f), units});
+        }
+    }
+    Vec2 total{0.f};
+    for (float w : widths) total.x += w;
+    for (float h : heights) total.y += h;
+    for (Tile& t : grid) {
+        t.at = {-total.x * 0.5f, total.y * 0.5f};
+        for (int c = 0; c < t.column && c < int(widths.size()); ++c) t.at.x += widths[c];
+        for (int r = 0; r < t.row && r < int(heights.size()); ++r) t.at.y -= heights[r];
+    }
+    // Asked for from the middle out, so the ones a centred view shows are decoded first.
+    const auto distance = [](const Tile& t) {
+        const Vec2 centre = t.at + Vec2(0.5f, -0.5f) * t.size;
+        return glm::dot(centre, centre);
+    };
+    std::stable_sort(grid.begin(), grid.end(),
+                     [&](const Tile& a, const Tile& b) { return distance(a) < distance(b); });
+    for (const Tile& t : grid) {
+        auto art = AssetCache::get().art(tileAt(t.column, t.row), AssetCache::Load::WhenDrawn);
+        if (!art) continue;
+        Object* o = Object::create(std::to_string(t.column) + "-" + std::to_string(t.row), whole);
+        o->transform().setLocalPosition({t.at.x, t.at.y, 0.f});
+        // Top left pivots: a tile's corner lands where the ones before it end.
+        auto* r = o->addComponent<SpriteRenderer>(
+            Sprite::create(art->texture, Vec2(0.f, 1.f), art->pixelsPerUnit));
+        r->setSortingLayerName(layer);
+        r->setSortingOrder(order);
+    }
+    if (size) *size = total;
+    return whole;
 }
 
 BoxCollider2D* fitBoxCollider(Object& object) {
@@ -65,9 +124,6 @@ void ensureTouchTarget(BoxCollider2D& box) {
     box.setSize(glm::max(box.size(), minimum));
 }
 
-namespace {
-/// The click every button plays, on an object of its own that no screen hides: a tap that
-/// closes its screen is still heard to its end.
 AudioSource* buttonClick() {
     constexpr const char* kName = "[ButtonClick]";
     if (Object* o = Object::find(kName))
@@ -75,7 +131,6 @@ AudioSource* buttonClick() {
     auto shared = AssetCache::get().unrecorded();  // every screen's buttons share it
     return audioSource(*Object::create(kName), "audio/button");
 }
-}  // namespace
 
 TouchEvent& button(Object& object, bool tint) {
     ensureTouchTarget(*fitBoxCollider(object));

@@ -24,6 +24,13 @@ namespace kit {
 Object* spriteObject(const std::string& name, Object* parent, const std::string& spritePath,
                      Vec3 localPosition, const char* layer = SortingLayers::Default, int order = 0,
                      Vec2 pivot = Vec2(0.5f));
+/// A picture the build cuts into tiles (`path`/<column>-<row>, cmake/Assets.cmake): a child
+/// object of `parent` whose children draw the tiles where they lie in the whole, centred on the
+/// object. A tile is loaded when it is first drawn and has a GPU copy only once it comes near the
+/// view, so a picture larger than the view costs what the view shows. `size` receives the
+/// whole's size in units (zero when there are no tiles).
+Object* tiles(const std::string& name, Object* parent, const std::string& path, Vec3 localPosition,
+              const char* layer, int order, Vec2* size = nullptr);
 /// A box collider over the whole of the object's sprite, wherever its pivot is.
 BoxCollider2D* fitBoxCollider(Object& object);
 /// The screen's background: its sprite centred and scaled evenly to cover a little more than
@@ -36,6 +43,9 @@ void ensureTouchTarget(BoxCollider2D& box);
 /// a TouchEvent whose click is the button's action, and on the frame the finger goes down a
 /// darker tint (unless `tint` is false: the caller tints it) and the shared click sound.
 TouchEvent& button(Object& object, bool tint = true);
+/// The click every button plays, on an object of its own that no screen hides: a tap that
+/// closes its screen is still heard to its end.
+AudioSource* buttonClick();
 /// An audio source that does not play on its own.
 AudioSource* audioSource(Object& object, const std::string& clipPath, float volume = 1.f);
 /// An empty child object at a local position: a place the game reads or moves things to.

@@ -24,6 +24,21 @@ std::string withoutXml(std::string path) {
     if (path.ends_with(".xml")) path.resize(path.size() - 4);
     return path;
 }
+
+// Every piece of text inside the entry, in document order: plain text and CDATA, also inside
+// inline elements; comments are not text.
+std::string textContent(pugi::xml_node entry) {
+    struct Collect : pugi::xml_tree_walker {
+        std::string text;
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+                text += node.value();
+            return true;
+        }
+    } collect;
+    entry.traverse(collect);
+    return std::move(collect.text);
+}
 }  // namespace
 
 void MultilanguageManager::Init(std::optional<std::vector<int>> langs) {
@@ -34,9 +49,9 @@ void MultilanguageManager::Init(std::optional<std::vector<int>> langs) {
     auto* manager = o->addComponent<MultilanguageManager>();
     if (instance.get() != manager) return;  // another one won
     manager->langs = langs ? std::move(*langs) : DEFAULT_LANGS;
-    manager->loadLenguagePreference();
+    // The table first: a stored language is only taken when the table has it.
     manager->loadData();
-    manager->checkLanguageInTable();
+    manager->loadLenguagePreference();
 }
 
 void MultilanguageManager::awake() {
@@ -51,18 +66,33 @@ void MultilanguageManager::awake() {
 void MultilanguageManager::loadLenguagePreference() {
     KeyValueStore& store = Platform::current().store();
     if (store.has(LANG_KEY)) {
-        LANG = store.getInt(LANG_KEY);
-        return;
-    }
-    LANG = 0;
-    const int device = static_cast<int>(Platform::current().language());
-    for (std::size_t i = 1; i < langs.size(); ++i) {
-        if (device == langs[i]) {
-            LANG = static_cast<int>(i);
-            break;
+        // Not a whole number, or one out of int's range, reads as -1: no language.
+        const int stored = store.getInt(LANG_KEY, -1);
+        if (inTable(stored)) {
+            LANG = stored;
+            return;
         }
+        LANG = deviceChoice();
+        Log::warn(
+            "stored \"{}\" is no language of the text table; using {} from the device "
+            "language",
+            LANG_KEY, LANG);
+    } else {
+        LANG = deviceChoice();
     }
     store.setInt(LANG_KEY, LANG);
+}
+
+int MultilanguageManager::deviceChoice() const {
+    const int device = static_cast<int>(Platform::current().language());
+    for (std::size_t i = 1; i < langs.size(); ++i) {
+        if (device == langs[i]) return inTable(int(i)) ? int(i) : 0;
+    }
+    return 0;
+}
+
+bool MultilanguageManager::inTable(int lang) const {
+    return lang >= 0 && static_cast<std::size_t>(lang) < data.size();
 }
 
 void MultilanguageManager::loadData() {
@@ -78,7 +108,10 @@ void MultilanguageManager::loadData() {
     const std::optional<std::string> text = resources.readText(path);
     if (!text) return unusable("not found");
     pugi::xml_document doc;
-    if (const pugi::xml_parse_result parsed = doc.load_string(text->c_str()); !parsed)
+    // White space between inline elements is part of a text: keep it.
+    if (const pugi::xml_parse_result parsed =
+            doc.load_string(text->c_str(), pugi::parse_default | pugi::parse_ws_pcdata);
+        !parsed)
         return unusable(std::string("not well-formed XML: ") + parsed.description());
     const pugi::xml_node root = doc.child("languages");
     if (!root) return unusable("no root element 'languages'");
@@ -87,7 +120,7 @@ void MultilanguageManager::loadData() {
         auto& entries = table.emplace_back();
         for (const pugi::xml_node entry : language.children()) {
             if (entry.type() != pugi::node_element) continue;
-            if (!entries.emplace(entry.name(), entry.text().get()).second)
+            if (!entries.emplace(entry.name(), textContent(entry)).second)
                 return unusable("key '" + std::string(entry.name()) + "' twice in language " +
                                 std::to_string(table.size() - 1));
         }
@@ -97,7 +130,7 @@ void MultilanguageManager::loadData() {
 }
 
 void MultilanguageManager::checkLanguageInTable() {
-    if (LANG >= 0 && static_cast<std::size_t>(LANG) < data.size()) return;
+    if (inTable(LANG)) return;
     Log::warn("language {} has no entry in the text table; using 0", LANG);
     LANG = 0;
     Platform::current().store().setInt(LANG_KEY, LANG);

@@ -4,8 +4,9 @@
 // and the position of the `language` element in the table must agree.
 //
 // The language is chosen once, on the first start, from the device language, and persisted under
-// "LENGUAGE"; later starts read it back. A lookup of a key the current language lacks throws
-// std::out_of_range: there is no fallback text.
+// "LENGUAGE"; later starts read it back. A stored value that is not the index of a language of
+// the table (another type, a fraction, out of range) is chosen again the same way and stored. A
+// lookup of a key the current language lacks throws std::out_of_range: there is no fallback text.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -42,8 +43,11 @@ public:
     static void Init(std::optional<std::vector<int>> langs = std::nullopt);
 
     void awake() override;
-    void loadLenguagePreference();
+    /// Reads the table into `data`; without a usable one every language's map is empty.
     void loadData();
+    /// Sets LANG from the store, or from the device language when the store holds no language
+    /// of the table. Runs after loadData.
+    void loadLenguagePreference();
     /// Shows the label's text for the current language, then registers it. Throws
     /// std::out_of_range (and does not register it) when the key is missing.
     void addMultilanguageText(MultilanguageText* mt);
@@ -58,6 +62,9 @@ public:
 private:
     /// LANG without a table entry goes to 0 (and is stored), with a log line.
     void checkLanguageInTable();
+    /// The index whose `langs` entry is the device language, when the table has it; else 0.
+    int deviceChoice() const;
+    bool inTable(int lang) const;
 };
 
 }  // namespace Model

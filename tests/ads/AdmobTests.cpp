@@ -3,6 +3,8 @@
 #include "ads/Admob.h"
 #include "platform/ads/FakeBannerView.h"
 #include "platform/ads/FakeInterstitialAd.h"
+#include "platform/ads/FakeRewardedVideoAd.h"
+#include "platform/core/Log.h"
 
 #include <vector>
 
@@ -14,6 +16,7 @@ protected:
         Admob::Config config;
         config.androidBannerId = "banner-unit";
         config.androidInterstitialId = "interstitial-unit";
+        config.androidVideoId = videoId;
         Admob::Init(config);
         admob = Admob::instance.get();
         step();  // the first frame requests the interstitial
@@ -21,6 +24,12 @@ protected:
     /// The current interstitial has loaded.
     void loaded() { ads().lastInterstitial()->completeLoad(); }
     Admob* admob = nullptr;
+    std::string videoId;  // none: no rewarded video
+};
+
+class AdmobVideoTest : public AdmobTest {
+protected:
+    AdmobVideoTest() { videoId = "video-unit"; }
 };
 }  // namespace
 
@@ -71,21 +80,78 @@ TEST_F(AdmobTest, TheThresholdSetterRequestsOnlyForPositiveValues) {
     EXPECT_EQ(admob->timesToShowInterstitial, 3);
 }
 
-TEST_F(AdmobTest, AnInterstitialIsAlwaysLoadingOrLoaded) {
+TEST_F(AdmobTest, AClosedInterstitialIsReplacedAtOnce) {
     FakeInterstitialAd* first = ads().lastInterstitial();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->loading);
     EXPECT_EQ(first->adUnitId(), "interstitial-unit");
-    first->failLoad();
-    FakeInterstitialAd* second = ads().lastInterstitial();
-    EXPECT_NE(second, first);
-    EXPECT_TRUE(first->destroyed);
-    EXPECT_TRUE(second->loading);
-    second->completeLoad();
+    first->completeLoad();
     admob->ShowInterstitial(1);
-    second->close();
-    EXPECT_TRUE(second->destroyed);
+    first->close();
+    EXPECT_TRUE(first->destroyed);
+    EXPECT_NE(ads().lastInterstitial(), first);
     EXPECT_TRUE(ads().lastInterstitial()->loading);
+}
+
+TEST_F(AdmobTest, FailedLoadsAreTriedAgainAfterADelayThatGrowsUntilOneLoads) {
+    int failureLines = 0;
+    Log::setSink([&](LogLevel, const std::string& line) {
+        failureLines += line.find("interstitial failed to load") != std::string::npos;
+    });
+    // Seconds of game time from each failure to the next request.
+    const float delays[] = {2, 4, 8, 16, 32, 64, 128, 256, 300, 300};
+    for (float delay : delays) {
+        FakeInterstitialAd* failing = ads().lastInterstitial();
+        failing->failLoad();
+        EXPECT_TRUE(failing->destroyed);
+        advance(delay - 0.1f);
+        EXPECT_EQ(ads().lastInterstitial(), failing) << "requested before " << delay << " s";
+        advance(0.2f);
+        ASSERT_NE(ads().lastInterstitial(), failing) << "not requested after " << delay << " s";
+        EXPECT_TRUE(ads().lastInterstitial()->loading);
+    }
+    EXPECT_EQ(failureLines, 1);
+    admob->ShowInterstitial(2);  // nothing loaded: nothing shown, nothing requested
+    EXPECT_TRUE(ads().lastInterstitial()->loading);
+
+    // One loads and is shown; after its close the next streak starts from 2 s, on a line of its
+    // own.
+    ads().lastInterstitial()->completeLoad();
+    admob->ShowInterstitial(2);
+    ads().lastInterstitial()->close();
+    FakeInterstitialAd* next = ads().lastInterstitial();
+    next->failLoad();
+    advance(2.1f);
+    EXPECT_NE(ads().lastInterstitial(), next);
+    EXPECT_EQ(failureLines, 2);
+
+    // A request made meanwhile replaces the retry that was waiting.
+    ads().lastInterstitial()->failLoad();
+    admob->setTimesToShowInterstitial(2);
+    const std::size_t requests = ads().count("createInterstitial");
+    advance(10);
+    EXPECT_EQ(ads().count("createInterstitial"), requests);
+    Log::setSink({});
+}
+
+TEST_F(AdmobVideoTest, AFailedRewardedVideoIsTriedAgainAfterAGrowingDelay) {
+    FakeRewardedVideoAd& video = ads().fakeRewardedVideo();
+    ASSERT_EQ(video.loadCount, 1);
+    for (const auto& [delay, loads] : {std::pair{2.f, 2}, {4.f, 3}, {8.f, 4}}) {
+        video.failLoad();
+        advance(delay - 0.1f);
+        EXPECT_EQ(video.loadCount, loads - 1) << delay;
+        advance(0.2f);
+        EXPECT_EQ(video.loadCount, loads) << delay;
+    }
+    // One that loads and is watched: closing it loads the next at once, and the delays start over.
+    video.completeLoad();
+    admob->ShowRewardBasedVideo();
+    video.close();
+    EXPECT_EQ(video.loadCount, 5);
+    video.failLoad();
+    advance(2.1f);
+    EXPECT_EQ(video.loadCount, 6);
 }
 
 TEST_F(AdmobTest, EveryRequestIsChildDirected) {

@@ -10,14 +10,18 @@
 #include "platform/analytics/FakeAnalytics.h"
 #include "platform/android/FakeAndroidBridge.h"
 #include "platform/core/Object.h"
+#include "platform/remote/DesktopRemoteConfig.h"
 #include "platform/remote/FakeRemoteConfig.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PngImage.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/Http.h"
 #include "platform/services/LocalServer.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/UIRect.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -44,11 +48,23 @@ protected:
         s.Get("/probe", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("<html itemtype=\"publisher-probe\">", "text/html");
         });
+        s.Get("/remote-config.json", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(R"({"ads_vm_apps": "m.x"})", "application/json");
+        });
         s.Get(R"(/assets/api/(.*)\.png)", [this](const httplib::Request& q, httplib::Response& r) {
             const std::string id = q.matches[1];
             {
                 std::lock_guard lock(mutex);
                 iconRequests.push_back(id);
+                peakIconRequests = std::max(peakIconRequests, ++iconRequestsNow);
+            }
+            // Held until the test lets the icons go (bounded, so a failing test ends).
+            for (int i = 0; i < 2000 && holdIcons; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(iconDelay);
+            {
+                std::lock_guard lock(mutex);
+                --iconRequestsNow;
             }
             if (id == "com.velmora.missing") {
                 r.status = 404;
@@ -72,21 +88,37 @@ protected:
         });
     }
 
-    /// The play scene with the remote list `value`, loaded to the end.
-    void start(const std::string& value) {
+    FakeRemoteConfig& remote() {
+        return static_cast<FakeRemoteConfig&>(Platform::current().remoteConfig());
+    }
+    /// The play scene, run until the panel has asked for the remote list.
+    void startScene() {
         loadPlayScene();
         game = Object::find("Game")->getComponent<Game>();
         panel = VelmoraAds::instance.get();
         ASSERT_NE(panel, nullptr);
-        static_cast<FakeRemoteConfig&>(Platform::current().remoteConfig())
-            .succeed({{VelmoraAds::FIREBASE_KEY_VELMORA_APPS, value}});
-        step();  // the queued request starts the loading
-        for (int i = 0; i < 2000 && panel->isSequenceRunning("loadMoreAppsFirebase"); ++i) {
+        for (int i = 0; i < 10 && remote().fetchCacheAges.empty(); ++i) step();
+        ASSERT_EQ(remote().fetchCacheAges.size(), 1u);
+    }
+    /// The remote list `value` arrives; the frame after, the loading starts.
+    void deliver(const std::string& value) {
+        remote().succeed({{VelmoraAds::FIREBASE_KEY_VELMORA_APPS, value}});
+        step();
+    }
+    /// Frames until the loading is over, and the one after, where the rotation timer starts.
+    void finishLoading() {
+        for (int i = 0; i < 5000 && panel->isSequenceRunning("loadMoreAppsFirebase"); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             step();
         }
         ASSERT_FALSE(panel->isSequenceRunning("loadMoreAppsFirebase"));
-        step();  // the rotation timer starts on the next frame
+        step();
+    }
+    /// The play scene with the remote list `value`, loaded to the end.
+    void start(const std::string& value) {
+        startScene();
+        deliver(value);
+        finishLoading();
     }
     std::vector<std::string> advertised() const {
         std::vector<std::string> ids;
@@ -95,9 +127,12 @@ protected:
         return ids;
     }
     Object& button() const { return *panel->buttonMoreApps; }
+    /// The icons asked for, in any order: a few downloads run at once.
     std::vector<std::string> requests() {
         std::lock_guard lock(mutex);
-        return iconRequests;
+        std::vector<std::string> sorted = iconRequests;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
     }
     void press(const std::string& name) {
         Object* o = Object::find(name);
@@ -115,6 +150,10 @@ protected:
     LocalServer server;
     std::mutex mutex;
     std::vector<std::string> iconRequests;
+    int iconRequestsNow = 0;
+    int peakIconRequests = 0;
+    std::atomic<bool> holdIcons{false};
+    std::chrono::milliseconds iconDelay{0};
     std::vector<std::string> installed;
     std::vector<std::string> opened;
     Game* game = nullptr;
@@ -179,17 +218,83 @@ TEST_F(CrossPromotionTest, AnIconCachedBeforeIsReadWithoutADownload) {
     EXPECT_TRUE(requests().empty());
 }
 
-TEST_F(CrossPromotionTest, AllInstalledHidesTheButtonUntilTheHubShowsItEmptyAndItsTapDoesNothing) {
+namespace {
+/// What a user, or a run killed mid-write, left in the data folder before this start.
+class LeftoverCacheTest : public CrossPromotionTest {
+protected:
+    void onEngineCreated(Engine& engine) override {
+        const std::filesystem::path& dir = dataDir();
+        std::filesystem::create_directory(dir / "com.velmora.folder.png");
+        std::ofstream(dir / "com.velmora.junk.png") << "not a png";
+        std::ofstream(dir / "com.velmora.cut.png.tmp") << pngIcon().substr(0, 20);
+        std::ofstream(dir / "prefs.json.tmp") << "{";
+        CrossPromotionTest::onEngineCreated(engine);
+    }
+};
+}  // namespace
+
+TEST_F(LeftoverCacheTest, AnUnreadableCacheEntryIsDownloadedAgainAndUnfinishedWritesAreGone) {
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "com.velmora.cut.png.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "prefs.json.tmp"));
+    start("m.folder|m.junk");
+    const std::vector<std::string> both{"com.velmora.folder", "com.velmora.junk"};
+    EXPECT_EQ(advertised(), both);
+    EXPECT_EQ(requests(), both);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dataDir() / "com.velmora.junk.png"));
+}
+
+TEST_F(CrossPromotionTest, AllInstalledLeavesTheButtonHiddenEvenOnTheHub) {
     static_cast<FakeAndroidBridge&>(Platform::current().android()).activity().installedPackages = {
         builtIn(0), builtIn(1)};
     start("n.0|n.1");
-    EXPECT_FALSE(button().activeSelf());
     game->selectGame(1);
     step();
-    ASSERT_TRUE(button().activeInHierarchy());
+    EXPECT_FALSE(button().activeSelf());  // a plate with no icon would advertise nothing
     EXPECT_EQ(panel->imageAppPanel->sprite(), nullptr);
     panel->openMoreApps();
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(CrossPromotionTest, TheButtonShowsOnlyOncePlacedWithAnIconThoughTheHubOpenedBefore) {
+    holdIcons = true;
+    startScene();
+    deliver("m.x|m.y");
+    game->selectGame(1);
+    // The probe has answered and the icons are on their way while the child is on the hub.
+    for (int i = 0; i < 2000 && requests().size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        step();
+    }
+    ASSERT_EQ(requests().size(), 2u);
+    ASSERT_TRUE(panel->isNetworkAvailable);
+    game->selectGame(2);
+    step();
+    game->selectGame(1);  // the hub's entry asks to show the button
+    step();
+    EXPECT_FALSE(button().activeSelf()) << "a blank plate while the icons load";
+    holdIcons = false;
+    finishLoading();
+    ASSERT_TRUE(button().activeInHierarchy());
+    EXPECT_EQ(panel->imageAppPanel->sprite(), panel->spritesIcons[0]);
+    const float left = -camera().orthographicSize() * camera().aspect();
+    EXPECT_NEAR(button().transform().position().x, left + panel->marginX, 1e-3);
+    game->selectGame(2);
+    step();
+    EXPECT_FALSE(button().activeSelf());
+}
+
+TEST_F(CrossPromotionTest, ALongListIsReadToItsBoundWithAFewDownloadsAtATime) {
+    iconDelay = std::chrono::milliseconds(20);  // so that downloads overlap when they can
+    std::string value;
+    for (int k = 0; k < 50000; ++k) value += (k ? "|m.app" : "m.app") + std::to_string(k);
+    start(value);
+    EXPECT_EQ(requests().size(), VelmoraAds::MAX_APP_ENTRIES);
+    EXPECT_EQ(advertised().size(), VelmoraAds::MAX_APP_ENTRIES);
+    EXPECT_EQ(advertised().back(),
+              "com.velmora.app" + std::to_string(VelmoraAds::MAX_APP_ENTRIES - 1));
+    EXPECT_LE(panel->stringAppPackages.size(), VelmoraAds::MAX_APP_ENTRIES);
+    EXPECT_GT(peakIconRequests, 1);
+    EXPECT_LE(peakIconRequests, int(VelmoraAds::ICON_DOWNLOADS_AT_ONCE));
 }
 
 TEST_F(CrossPromotionTest, OneIconStays) {
@@ -212,13 +317,13 @@ TEST_F(CrossPromotionTest, TwoIconsAlternateEveryEightSeconds) {
 }
 
 TEST_F(CrossPromotionTest, AFailedFetchLeavesNoButtonEvenOnTheHub) {
-    loadPlayScene();
-    panel = VelmoraAds::instance.get();
-    static_cast<FakeRemoteConfig&>(Platform::current().remoteConfig()).fail();
+    startScene();
+    remote().fail();
     step(3);
-    Object::find("Game")->getComponent<Game>()->selectGame(1);
+    game->selectGame(1);
     step();
-    EXPECT_FALSE(panel->buttonMoreApps->activeSelf());
+    EXPECT_FALSE(button().activeSelf());
+    EXPECT_FALSE(panel->isSequenceRunning("loadMoreAppsFirebase"));
 }
 
 TEST_F(CrossPromotionTest, AParentReachesTheStoreThroughTheGate) {
@@ -262,4 +367,40 @@ TEST_F(CrossPromotionTest, TheButtonSitsInsideTheTopLeftCornerOfTheView) {
     EXPECT_NEAR(at.y, cam.orthographicSize() - panel->marginY, 1e-3);
     EXPECT_TRUE(panel->spriteRenderTopFrame->object().activeSelf());
     EXPECT_FALSE(panel->spriteRenderBottomFrame->object().activeSelf());
+}
+
+namespace {
+bool mapped(std::string_view library) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(library) != std::string::npos) return true;
+    return false;
+}
+
+/// The desktop remote configuration, fetched through the platform's HTTP client.
+class FirstRequestTest : public CrossPromotionTest {
+protected:
+    void adjustPlatform(Platform::Parts& parts) override {
+        CrossPromotionTest::adjustPlatform(parts);
+        parts.remoteConfig = std::make_unique<DesktopRemoteConfig>(
+            server.url("/remote-config.json"), [http = parts.http.get()](const std::string& url) {
+                const HttpResponse r = http->fetch(url);
+                return DesktopRemoteConfig::Fetched{r.text(), r.error};
+            });
+    }
+};
+}  // namespace
+
+TEST_F(FirstRequestTest, TheRemoteFetchWaitsForTheFirstFrameSoNoHttpLibraryIsMappedAtIt) {
+    if (mapped("/libcurl")) GTEST_SKIP() << "an earlier test in this process made a request";
+    loadPlayScene();  // builds the scene and runs its first frame
+    EXPECT_FALSE(mapped("/libcurl"));
+    EXPECT_FALSE(mapped("/libgnutls"));
+    panel = VelmoraAds::instance.get();
+    for (int i = 0; i < 5000 && panel->spritesIcons.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        step();
+    }
+    EXPECT_EQ(advertised(), std::vector<std::string>{"com.velmora.x"});
+    EXPECT_TRUE(mapped("/libcurl"));
 }

@@ -61,7 +61,11 @@ TEST_F(MainModelTest, StartUpStartsTheServicesAndRegistersTheHiddenSequence) {
     EXPECT_NE(Object::find("[TouchHandler]"), nullptr);
     ASSERT_TRUE(Admob::instance);
     EXPECT_EQ(Admob::instance->timesToShowInterstitial, 2);
-    EXPECT_TRUE(ads().fakeTestSuite().adRequest.has_value());
+    ASSERT_TRUE(ads().fakeTestSuite().adRequest.has_value());
+    step();  // the wrapper's first loads
+    ASSERT_FALSE(ads().requests.empty());
+    for (const AdRequest& request : ads().requests)
+        EXPECT_EQ(request.childDirectedTreatment(), std::optional(true));
     EXPECT_TRUE(ads().fakeTestSuite().hasDismissedHandler());
     EXPECT_TRUE(MainModel::instance->activity);
     ASSERT_EQ(gate->secretActions.size(), 1u);

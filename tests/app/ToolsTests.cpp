@@ -117,8 +117,31 @@ TEST(ToolsTest, ScaleTextureSamplesFromTheEdgeWithoutAHalfPixelOffset) {
     EXPECT_EQ(Tools::ScaleTexture(*texture, 0, 4), nullptr);
 }
 
+/// Awaits the probe from a sequence, as the game does.
+struct Prober : Component {
+    bool available = false;
+    bool answered = false;
+    Sequence run() {
+        co_await Tools::internetNetworkAvailable(available);
+        answered = true;
+    }
+};
+
 class ToolsEngineTest : public EngineTest {
 protected:
+    /// The probe's answer, frames running until it comes.
+    bool probe() {
+        auto* prober = Object::create("Prober")->addComponent<Prober>();
+        prober->startSequence("probe", prober->run());
+        for (int i = 0; i < 5000 && !prober->answered; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            step();
+        }
+        EXPECT_TRUE(prober->answered);
+        const bool available = prober->available;
+        Object::destroy(&prober->object());
+        return available;
+    }
     void onEngineCreated(Engine& engine) override {
         dataDir = std::filesystem::temp_directory_path() /
                   ("bramblecove-tools-" + std::to_string(::getpid()));
@@ -148,9 +171,7 @@ TEST_F(ToolsEngineTest, ShuffleKeepsEveryElement) {
     EXPECT_EQ(one, std::vector<int>{7});
 }
 
-TEST_F(ToolsEngineTest, ProbeWithTheServerDownIsFalse) {
-    EXPECT_FALSE(Tools::internetNetworkAvailable());
-}
+TEST_F(ToolsEngineTest, ProbeWithTheServerDownIsFalse) { EXPECT_FALSE(probe()); }
 
 class ProbeTest : public ToolsEngineTest {
 protected:
@@ -216,7 +237,7 @@ TEST_F(ProbeTest, AcceptsOnlyStatusesUpTo298WithTheMarkerInTheFirst80Characters)
         status = c.status;
         body = c.body;
         splitAt = c.splitAt;
-        EXPECT_EQ(Tools::internetNetworkAvailable(), c.expected)
+        EXPECT_EQ(probe(), c.expected)
             << c.status << " " << c.body.size() << " split at " << c.splitAt;
     }
 }

@@ -8,15 +8,21 @@
 //                            "Game/Insects/Counter": {"state.TextMesh.text": "2"}},
 //                "children": {"Game/Hamster/Hamsters": {"min": 1}}}]}
 //
-// The executable runs once up to each check's time (same seed, same run) and its scene dump must
-// match: every object at an "objects" path has each dotted field (into its dump entry) equal
-// to the value, numbers to 1e-4, or within {"min", "max"}; "children" counts the objects
-// directly under a path. No run may exit with an error or log a warning, an error or a
-// sanitizer report. Adding a case is adding its two files (CMake picks them up).
+// The executable plays the case once, headless, with a scene dump after the frame at each
+// check's time (the dump a run ending there would write), and each dump must match: every object
+// at an "objects" path has each dotted field (into its dump entry) equal to the value, numbers to
+// 1e-4, or within {"min", "max"}; "children" counts the objects directly under a path. The run
+// may not exit with an error or log a warning, an error or a sanitizer report, and it reaches no
+// network. Adding a case is adding its two files (CMake picks them up).
 #include "platform/services/TempDir.h"
 #include "support/RunBramblecove.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -36,8 +42,7 @@ using nlohmann::json;
 
 const fs::path kCases = BC_E2E_CASES_DIR;
 const fs::path kRemoteConfig = kCases / "../../tools/publisher-server/sample/remote-config.json";
-// Runs of one case started at once; the rest wait for a free slot.
-constexpr std::size_t kParallelRuns = 4;
+std::string dumpName(std::size_t check) { return "scene-" + std::to_string(check) + ".json"; }
 
 /// Every run's first arguments, from common.args (one place for all cases).
 std::vector<std::string> commonArgs() {
@@ -134,46 +139,64 @@ std::vector<std::string> differences(const json& dump, const json& check) {
     return out;
 }
 
-/// One run of a case up to a check's time.
-struct CheckRun {
-    json check;
-    std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
-    pid_t pid = -1;
-
-    void start(const std::string& name, const json& args) {
-        std::vector<std::string> argv = commonArgs();
-        for (const json& a : args) argv.push_back(a.get<std::string>());
-        const fs::path dump = *dir / "scene.json";
-        // No publisher server runs here: the remote configuration comes from the sample file.
-        const fs::path settings = dir->write(
-            "settings.json",
-            json{{"remote_config", {{"source", "file://" + kRemoteConfig.string()}}}}.dump());
-        argv.insert(argv.end(),
-                    {"--data-dir", (*dir / "data").string(), "--settings", settings.string(),
-                     "--input", (kCases / (name + ".replay")).string(), "--seconds",
-                     json(check["at"]).dump(), "--dump-scene", dump.string()});
-        pid = startBramblecove(argv, dir->path());
+/// A loopback port that refuses every connection while it lives: bound, never listening.
+struct RefusedPort {
+    RefusedPort() {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
     }
+    ~RefusedPort() { ::close(fd); }
+    RefusedPort(const RefusedPort&) = delete;
+    RefusedPort& operator=(const RefusedPort&) = delete;
+    int fd = -1;
+    int port = 0;
+};
 
-    /// Waits for it and says what was wrong, prefixed with the check's time.
-    std::vector<std::string> finish() {
-        const RunOutcome outcome = finishBramblecove(pid, dir->path(), 300);
-        const std::string at = "at " + json(check["at"]).dump() + " s: ";
-        std::vector<std::string> out;
-        if (outcome.exitCode != 0)
-            out.push_back(at + "exit code " + std::to_string(outcome.exitCode));
-        for (const std::string& line : troubleLines(outcome.err))
-            out.push_back(at + "log: " + line);
-        std::ifstream in(*dir / "scene.json");
+/// Plays a case once, with a scene dump at each check's time, and says what was wrong.
+std::vector<std::string> play(const std::string& name, const json& args, const json& checks) {
+    TempDir dir;
+    std::vector<std::string> argv = commonArgs();
+    for (const json& a : args) argv.push_back(a.get<std::string>());
+    // Nothing here reaches the network, so no case depends on the machine's: the remote
+    // configuration comes from the sample file, and the connectivity probe is refused at once.
+    const RefusedPort probe;
+    const fs::path settings = dir.write(
+        "settings.json",
+        json{{"remote_config", {{"source", "file://" + kRemoteConfig.string()}}},
+             {"probe", {{"address", "http://127.0.0.1:" + std::to_string(probe.port) + "/"}}}}
+            .dump());
+    double end = 0;
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        end = std::max(end, checks[i]["at"].get<double>());
+        argv.insert(argv.end(), {"--dump-scene-at", json(checks[i]["at"]).dump() + ":" +
+                                                        (dir / dumpName(i)).string()});
+    }
+    argv.insert(argv.end(),
+                {"--data-dir", (dir / "data").string(), "--settings", settings.string(), "--input",
+                 (kCases / (name + ".replay")).string(), "--seconds", json(end).dump()});
+    const RunOutcome outcome =
+        finishBramblecove(startBramblecove(argv, dir.path()), dir.path(), 300);
+    std::vector<std::string> out;
+    if (outcome.exitCode != 0) out.push_back("exit code " + std::to_string(outcome.exitCode));
+    for (const std::string& line : troubleLines(outcome.err)) out.push_back("log: " + line);
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const std::string at = "at " + json(checks[i]["at"]).dump() + " s: ";
+        std::ifstream in(dir / dumpName(i));
         const json dump = json::parse(in, nullptr, false);
         if (dump.is_discarded() || !dump.contains("objects")) {
             out.push_back(at + "no scene dump");
-            return out;
+            continue;
         }
-        for (const std::string& d : differences(dump, check)) out.push_back(at + d);
-        return out;
+        for (const std::string& d : differences(dump, checks[i])) out.push_back(at + d);
     }
-};
+    return out;
+}
 
 class Replay : public testing::TestWithParam<std::string> {};
 
@@ -183,23 +206,14 @@ TEST_P(Replay, ShowsWhatItsChecksExpect) {
     const json expected = json::parse(in, nullptr, false);
     ASSERT_FALSE(expected.is_discarded()) << name << ".json is not JSON";
     ASSERT_TRUE(fs::exists(kCases / (name + ".replay"))) << name << ".replay is missing";
-    ASSERT_FALSE(expected.value("checks", json::array()).empty()) << name << ".json has no checks";
-
-    std::vector<CheckRun> runs;
-    for (const json& check : expected["checks"]) {
+    const json checks = expected.value("checks", json::array());
+    ASSERT_FALSE(checks.empty()) << name << ".json has no checks";
+    for (const json& check : checks) {
         ASSERT_TRUE(check.contains("at") && check["at"].is_number())
             << name << ".json: a check without its time (\"at\", seconds)";
-        runs.push_back(CheckRun{check});
     }
-    std::vector<std::string> problems;
-    for (std::size_t next = 0, done = 0; done < runs.size();) {
-        if (next < runs.size() && next - done < kParallelRuns) {
-            runs[next++].start(name, expected.value("args", json::array()));
-            continue;
-        }
-        for (std::string& p : runs[done++].finish()) problems.push_back(std::move(p));
-    }
-    for (const std::string& p : problems) ADD_FAILURE() << name << " " << p;
+    for (const std::string& p : play(name, expected.value("args", json::array()), checks))
+        ADD_FAILURE() << name << " " << p;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Replay, testing::ValuesIn(caseNames()),

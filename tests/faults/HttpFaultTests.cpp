@@ -1,7 +1,12 @@
 // Network faults met the way the game meets them: a download started from a timed sequence
 // while the play scene runs. Whatever the server does, frames keep coming, the sequence gets
 // its failure and falls back quietly, and nothing is written to the data folder.
+#include "ads/VelmoraAds.h"
+#include "app/Game.h"
+#include "app/MainModel.h"
+#include "games/hub/HubScreen.h"
 #include "platform/core/Log.h"
+#include "platform/remote/FakeRemoteConfig.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/services/Download.h"
 #include "platform/services/Http.h"
@@ -244,3 +249,53 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"RedirectToFtp", Fault::RedirectToFtp, false},
                       FaultCase{"Refused", Fault::Refused, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+/// The connectivity probe's page on a server that takes the request and answers nothing until
+/// the test lets it go.
+class HangingProbeTest : public GameTest {
+protected:
+    void adjustPlatform(Platform::Parts& parts) override {
+        parts.settings.probeAddress = probeServer.url();
+    }
+    std::atomic<bool> release{false};
+    RawServer probeServer{[this](int, const std::atomic<bool>& stop) {
+        while (!release && !stop) std::this_thread::sleep_for(20ms);
+    }};
+};
+}  // namespace
+
+TEST_F(HangingProbeTest, TheGameGoesOnWhileTheProbeWaitsAndTheAdultThenSeesNoNetwork) {
+    loadPlayScene();
+    Object& host = *Object::find("Game");
+    VelmoraAds& panel = *VelmoraAds::instance;
+    MainModel& model = *MainModel::instance;
+    auto& remote = static_cast<FakeRemoteConfig&>(Platform::current().remoteConfig());
+    for (int i = 0; i < 10 && remote.fetchCacheAges.empty(); ++i) step();
+    remote.succeed({{VelmoraAds::FIREBASE_KEY_VELMORA_APPS, "n.0"}});
+    step();  // the cross-promotion's loading starts with the probe
+    model.openPrivatePolicy();
+
+    // A child plays on meanwhile: the opening's play button, then a hub icon.
+    tap(Vec2(host.findChild("Opening")->findChild("PlayButton")->transform().position()));
+    EXPECT_EQ(Game::game, 1);
+    tap(Vec2(hubIcons(*host.findChild("Hub")).at(0)->transform().position()));
+    EXPECT_EQ(Game::game, 2);
+    // Both probes are still out: no panel, no button, no verdict yet.
+    EXPECT_TRUE(model.isSequenceRunning("getPrivatePolicy"));
+    EXPECT_TRUE(panel.isSequenceRunning("loadMoreAppsFirebase"));
+    EXPECT_FALSE(model.noNetworkModal->activeSelf());
+    EXPECT_FALSE(model.privatePolicyModal->activeSelf());
+
+    release = true;  // the server hangs up without an answer
+    for (int i = 0; i < 5000 && (model.isSequenceRunning("getPrivatePolicy") ||
+                                 panel.isSequenceRunning("loadMoreAppsFirebase"));
+         ++i) {
+        std::this_thread::sleep_for(2ms);
+        step();
+    }
+    EXPECT_TRUE(model.noNetworkModal->activeSelf());
+    EXPECT_FALSE(model.privatePolicyModal->activeSelf());
+    EXPECT_FALSE(panel.isNetworkAvailable);
+    EXPECT_FALSE(panel.buttonMoreApps->activeSelf());
+}

@@ -4,10 +4,14 @@
 #include "localisation/MultilanguageManager.h"
 #include "localisation/MultilanguageStrings.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/services/Settings.h"
 #include "platform/ui/UIText.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -148,6 +152,7 @@ TEST_F(GateTest, KeySequences) {
     };
     for (const Case& c : cases) {
         gate->secretActions.clear();
+        gate->rest = GateRest{};  // the cases' failures do not add up to a rest
         for (std::size_t i = 0; i < c.secrets.size(); ++i)
             addSecret(c.secrets[i], "secret" + std::to_string(i));
         events.clear();
@@ -198,9 +203,93 @@ TEST_F(GateTest, RandomTapsPassNoMoreOftenThanChance) {
     int unlocked = 0;
     gate->addCompleteCallback([&] { ++unlocked; });
     for (int i = 0; i < kOpenings; ++i) {
+        gate->rest = GateRest{};  // the answer's odds alone, without the rests
         gate->openUnlockPanel();
         while (gate->isOpen()) gate->pressKeyUnlockPanel(Random::range(0, 10));
     }
     // Expected about 60; the bound is far beyond the spread of a fair gate.
     EXPECT_LT(unlocked, chance * kOpenings * 1.6 + 10);
+}
+
+TEST_F(GateTest, TheShippedHiddenSequenceIsNoCountingOrRepeating) {
+    // A child counting up and down the keypad, or hammering one key, must not open it.
+    const auto& keys = Platform::current().settings().hiddenKeySequence;
+    ASSERT_EQ(keys.size(), std::size_t(SecretAction::SECRET_CODE_LENGTH));
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        EXPECT_GT(std::abs(keys[i] - keys[i - 1]), 1) << "keys " << i - 1 << " and " << i;
+}
+
+TEST(GateRestTest, FailedOpeningsInARowRestTheGateForGrowingTimes) {
+    // Each step: what ended the opening, the time it ended, and the rest that follows (0: none).
+    enum class End { UntouchedClose, Failure, Success };
+    struct Step {
+        End end;
+        double at;
+        double rest;
+    };
+    const Step steps[] = {
+        {End::UntouchedClose, 0, 0},  // a parent who opens and closes is never kept out
+        {End::UntouchedClose, 1, 0}, {End::UntouchedClose, 2, 0},
+        {End::UntouchedClose, 3, 0}, {End::Failure, 4, 0},
+        {End::Failure, 5, 0},        {End::Success, 6, 0},  // a success starts the count again
+        {End::Failure, 7, 0},        {End::Failure, 8, 0},
+        {End::Failure, 9, 30},       {End::UntouchedClose, 40, 0},
+        {End::Failure, 41, 60},      {End::Failure, 110, 120},
+        {End::Failure, 300, 240},    {End::Failure, 600, 240},
+    };
+    GateRest rest;
+    for (const Step& s : steps) {
+        rest.opened();
+        if (s.end != End::UntouchedClose) rest.keyPressed();
+        rest.closed(s.end == End::Success, s.at);
+        EXPECT_EQ(rest.resting(s.at), s.rest > 0) << s.at;
+        if (s.rest > 0) {
+            EXPECT_TRUE(rest.resting(s.at + s.rest - 0.01)) << s.at;
+        }
+        EXPECT_FALSE(rest.resting(s.at + s.rest)) << s.at;
+    }
+}
+
+TEST_F(GateTest, AChildTappingAtRandomForAQuarterOfAnHourRarelyGetsThrough) {
+    // Three taps a second: "Parents" whenever the gate is closed, else one of the ten keys or
+    // the close control, all alike. Twenty children at once, each with a gate of its own and
+    // its own seed, on the gates' clock.
+    constexpr int kChildren = 20;
+    constexpr double kMinutes = 15;
+    constexpr int kFramesPerTap = 20;
+    struct Child {
+        ParentalControl* gate;
+        std::mt19937 taps;
+        bool through = false;
+    };
+    std::vector<Child> children;
+    for (int seed = 0; seed < kChildren; ++seed) {
+        auto* own = Object::create("Gate" + std::to_string(seed))->addComponent<ParentalControl>();
+        own->object().setActive(false);
+        children.push_back({own, std::mt19937(std::uint32_t(seed))});
+    }
+    for (Child& child : children) {
+        Child* c = &child;
+        child.gate->addCompleteCallback([c] { c->through = true; });
+    }
+    const double end = Time::time() + kMinutes * 60;
+    while (Time::time() < end) {
+        for (Child& child : children) {
+            ParentalControl& g = *child.gate;
+            if (child.through) continue;
+            if (!g.isOpen()) {
+                g.openUnlockPanel();
+            } else if (const int target = std::uniform_int_distribution(0, 10)(child.taps);
+                       target < 10) {
+                g.pressKeyUnlockPanel(target);
+            } else {
+                g.closeUnlockPanel();
+                g.object().setActive(false);  // as the close control hides it
+            }
+        }
+        step(kFramesPerTap);
+    }
+    const auto through =
+        std::count_if(children.begin(), children.end(), [](const Child& c) { return c.through; });
+    EXPECT_LE(through, 1);
 }

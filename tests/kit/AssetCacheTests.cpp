@@ -77,17 +77,19 @@ protected:
 
 }  // namespace
 
-TEST(AssetCacheDensity, IsTheLowestAtOrAboveTheWindowsPixelsPerUnit) {
+TEST(AssetCacheDensity, IsTheLowestNearlyAtOrAboveTheWindowsPixelsPerUnit) {
     const auto& d = kit::AssetCache::kDensities;
     const struct {
         int windowWidth;
         int density;
-    } cases[] = {{640, d.front()}, {1280, d[0]}, {1920, d[1]}, {2560, d[2]}, {3840, d.back()}};
+    } cases[] = {{640, d.front()}, {1024, d[0]}, {1280, d[1]},    {1920, d[2]},
+                 {2400, d[3]},     {2560, d[3]}, {3840, d.back()}};
     for (const auto& c : cases) {
         const int got = kit::AssetCache::pickDensity(c.windowWidth, 18.f);
         EXPECT_EQ(got, c.density) << c.windowWidth;
         if (got != d.back()) {
-            EXPECT_GE(float(got), c.windowWidth / 18.f) << c.windowWidth;
+            // No more than a tenth short of the window's, and no more than a fifth more pixels.
+            EXPECT_GE(float(got), 0.9f * c.windowWidth / 18.f) << c.windowWidth;
         }
     }
 }
@@ -171,6 +173,56 @@ TEST_F(AssetCacheTest, OpaqueArtIsDrawnWithoutBlending) {
     SDL_GetTextureBlendMode(textureOf(*this->button)->gpuTexture(target), &button);
     EXPECT_EQ(background, SDL_BLENDMODE_NONE);
     EXPECT_EQ(button, SDL_BLENDMODE_BLEND);
+}
+
+TEST_F(AssetCacheTest, TilesLoadWhenFirstDrawnAndLieWhereTheWholePictureWould) {
+    constexpr int kTiled = kScreen + 1;
+    Object* tiled = nullptr;
+    Vec2 size{0.f};
+    {
+        auto recording = cache.record(kTiled);
+        tiled = kit::tiles("Landscape", nullptr, "art/telescope/landscape", {0, 0, 0},
+                           SortingLayers::Default, 0, &size);
+    }
+    // The tiles meet edge to edge and make up the picture: 37 x 18.5 units about its centre.
+    EXPECT_NEAR(size.x, 37.f, 1e-3f);
+    EXPECT_NEAR(size.y, 18.5f, 1e-3f);
+    const auto tiles = tiled->getComponentsInChildren<SpriteRenderer>();
+    ASSERT_GT(tiles.size(), 4u);
+    float area = 0;
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const SpriteRenderer* t : tiles) {
+        const Bounds b = t->bounds();
+        area += b.size().x * b.size().y;
+        lo = glm::min(lo, b.min());
+        hi = glm::max(hi, b.max());
+    }
+    EXPECT_NEAR(area, 37.f * 18.5f, 0.5f);  // the last row ends mid-pixel at some densities
+    EXPECT_NEAR(lo.x, -18.5f, 1e-2f);
+    EXPECT_NEAR(hi.y, 9.25f, 1e-2f);
+
+    // Acquired, nothing is filled yet; a frame fills only the tiles it shows (the camera's 10
+    // units high view in the middle), the rest stay unloaded until the view comes near them.
+    cache.acquire(kTiled);
+    const auto manifest = cache.manifest(kTiled);
+    EXPECT_EQ(manifest.size(), tiles.size());
+    for (const auto& path : manifest) EXPECT_FALSE(cache.isLoaded(path)) << path;
+    drawFrame();
+    std::size_t loaded = 0;
+    for (const SpriteRenderer* t : tiles) {
+        const Bounds b = t->bounds();
+        const bool shown =
+            std::abs(b.center.x) < b.extents.x + 9.f && std::abs(b.center.y) < b.extents.y + 5.f;
+        // Pieces with nothing in them count as loaded without a texture.
+        const bool isLoaded = cache.isLoaded("art/telescope/landscape/" + t->object().name());
+        loaded += isLoaded;
+        EXPECT_EQ(isLoaded, shown) << t->object().name();
+    }
+    EXPECT_GT(loaded, 0u);
+    cache.release(kTiled);
+    EXPECT_EQ(cache.loadedBytes(), 0u);
+    drawFrame();  // a released tile that is drawn again stays empty, no decode starts
+    for (const SpriteRenderer* t : tiles) EXPECT_FALSE(t->sprite()->texture()->isLoaded());
 }
 
 TEST_F(AssetCacheTest, EachDensityKeepsTheArtsWorldSize) {

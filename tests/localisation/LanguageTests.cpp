@@ -2,6 +2,7 @@
 
 #include "localisation/MultilanguageManager.h"
 #include "localisation/MultilanguageText.h"
+#include "platform/core/Log.h"
 #include "platform/render/TextMesh.h"
 #include "platform/services/Platform.h"
 #include "platform/ui/UIText.h"
@@ -54,15 +55,26 @@ TEST_F(LocalisationTest, FirstStartPicksTheLanguageFromTheDeviceAndStoresIt) {
     }
 }
 
-TEST_F(LocalisationTest, AStoredLanguageWinsAndOneWithoutATableEntryFallsBackTo0) {
-    const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {0, 0}, {3, 0}, {-1, 0}};
+TEST_F(LocalisationTest, AStoredLanguageOfTheTableWinsAnyOtherValueIsChosenAgain) {
+    // The device is Spanish (1): a value that is no language of the table becomes 1, stored as a
+    // whole number, with one warning; a valid one is kept without a word.
+    const std::pair<const char*, int> cases[] = {
+        {"1", 1},     {"2", 2},   {"0", 0},   {"3", 1},           {"-1", 1},
+        {"\"0\"", 1}, {"0.5", 1}, {"2.0", 1}, {"99999999999", 1}, {"-4294967296", 1},
+    };
     for (const auto& [value, expected] : cases) {
         language = SystemLanguage::Spanish;
-        storeFile = R"({"LENGUAGE": )" + std::to_string(value) + "}";
+        storeFile = std::string(R"({"LENGUAGE": )") + value + "}";
+        int warnings = 0;
+        Log::setSink(
+            [&](LogLevel level, const std::string&) { warnings += level >= LogLevel::Warning; });
         start();
         MultilanguageManager::Init();
+        Log::setSink({});
         EXPECT_EQ(manager().language(), expected) << value;
         EXPECT_EQ(stored(), expected) << value;
+        const bool kept = std::string(value) == std::to_string(expected);
+        EXPECT_EQ(warnings, kept ? 0 : 1) << value;
         TearDown();
     }
 }
@@ -117,6 +129,24 @@ TEST_F(LocalisationTest, AMissingOrBrokenTableMakesEveryLookupFail) {
         EXPECT_THROW(manager().getText("a"), std::out_of_range) << files.begin()->second;
         EXPECT_EQ(manager().data.size(), MultilanguageManager::DEFAULT_LANGS.size());
         EXPECT_EQ(manager().language(), 1);
+        TearDown();
+    }
+}
+
+TEST_F(LocalisationTest, AnEntryIsAllTheTextInsideIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<a>one <![CDATA[<two> & ]]>three</a>", "one <two> & three"},
+        {"<a>before<!-- a note -->after</a>", "beforeafter"},
+        {"<a>Tap <b>the</b> <i>big <u>red</u></i> button</a>", "Tap the big red button"},
+        {"<a>  </a>", "  "},
+        {"<a/>", ""},
+    };
+    for (const auto& [entry, expected] : cases) {
+        assets = {{"Game/multilanguage-text.xml",
+                   std::string("<languages><language>") + entry + "</language></languages>"}};
+        start();
+        MultilanguageManager::Init(std::vector<int>{0});
+        EXPECT_EQ(manager().getText("a"), expected) << entry;
         TearDown();
     }
 }

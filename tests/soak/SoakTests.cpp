@@ -1,6 +1,7 @@
 // A seeded stream of random touches over the whole play scene: one to ten fingers going down,
 // moving, holding, lifting and being cancelled, aimed mostly at what the scene says is
-// touchable, leaving mini-games through their buttons and entering the next one from the hub.
+// touchable, leaving mini-games through their buttons and entering the next one from the hub. It
+// ends with a tap on the open mini-game's exit, which must bring the hub back.
 // BC_SOAK_SECONDS (game seconds, default 120) and BC_SOAK_SEED change the run; scripts/long-runs
 // soak runs an hour.
 #include "app/Game.h"
@@ -345,6 +346,27 @@ protected:
         return game->game == kHub;
     }
 
+    /// Taps the open mini-game's exit button as a child would; false, with the reason, when the
+    /// hub does not show after it.
+    bool exitAnswers(const char* when) {
+        Object* screen = game->object().child(std::size_t(game->game));
+        Object* exit = screen->findChild("ExitButton-" + screen->name());
+        auto* hit = exit ? exit->getComponent<Collider2D>() : nullptr;
+        if (!hit || !exit->activeInHierarchy() || !hit->isActiveAndEnabled()) {
+            ADD_FAILURE() << when << ": " << screen->name() << " shows no exit button to tap";
+            return false;
+        }
+        tap(pointIn(*hit));
+        step(kExitFrames);
+        if (game->game == kHub) {
+            std::printf("soak: %s, the exit of %s brought the hub back\n", when,
+                        screen->name().c_str());
+            return true;
+        }
+        ADD_FAILURE() << when << ": a tap on " << exit->path() << " did not bring the hub back";
+        return false;
+    }
+
     Game* game = nullptr;
     std::mt19937_64 random;
     std::map<int, Vec2> fingers;
@@ -356,6 +378,8 @@ protected:
     std::unordered_map<std::uint64_t, int> hubTries;
     int hubAims = 0;  // hub targets aimed at since the hub opened
     static constexpr int kGateSettleFrames = 120;
+    /// An exit answers on the finger's frames; a few more for the hub to open.
+    static constexpr int kExitFrames = 3;
     int lastGateFrame = -kGateSettleFrames - 1;
     struct Size {
         Vec3 scale;
@@ -419,15 +443,21 @@ TEST_F(Soak, RandomTouchesAcrossEveryScreen) {
 
     EXPECT_TRUE(TouchHandlerInterface::fingerIds.empty())
         << TouchHandlerInterface::fingerIds.size() << " fingers still claimed with none down";
+    // Wherever the stream left the child, the open mini-game's exit still answers.
+    if (game->game > kHub) exitAnswers("at the end of the stream");
     ASSERT_TRUE(backToHub()) << "the hub's buttons never brought it back";
     EXPECT_TRUE(TouchHandlerInterface::fingerIds.empty());
-    // A last ordinary tap on a hub icon must still open its screen.
-    // (an icon: the parents' buttons open the gate instead).
+    // A last ordinary tap on a hub icon must still open its screen, and that screen's exit bring
+    // the hub back (an icon: the parents' buttons open the gate instead).
     const std::vector<Object*> icons = hubIcons(*game->object().findChild("Hub"));
     ASSERT_FALSE(icons.empty());
-    tap(pointIn(*icons.front()->getComponent<Collider2D>()));
+    // Each seed ends on a screen of its own.
+    Object* finalIcon =
+        icons[std::uniform_int_distribution<std::size_t>(0, icons.size() - 1)(random)];
+    tap(pointIn(*finalIcon->getComponent<Collider2D>()));
     step(60);
     EXPECT_NE(game->game, kHub) << "a plain tap on a hub icon did nothing";
+    if (game->game > kHub) exitAnswers("last of all");
 
     EXPECT_TRUE(grown.empty()) << grown.size() << " touchables grew (the first five above)";
     for (std::size_t i = 0; i < problems.size() && i < 20; ++i)

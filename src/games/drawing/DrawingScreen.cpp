@@ -4,7 +4,9 @@
 
 #include "app/Game.h"
 #include "audio/AutoDestroyAudioObject.h"
+#include "games/drawing/DrawingSheet.h"
 #include "games/drawing/GameControllerDrawing.h"
+#include "games/drawing/HubPicture.h"
 #include "games/hub/HubScreen.h"
 #include "input/TGOScaleAnimation.h"
 #include "input/TouchGameObject.h"
@@ -16,6 +18,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Platform.h"
 
 namespace {
 
@@ -23,11 +27,12 @@ using Controller = GameControllerDrawing;
 
 // Layout, for views from 4:3 to 21:9 (18 units across, 7.7 to 13.5 high). The palette group is
 // placed by the controller at the view's bottom-left corner, and the area's bottom follows the
-// view's bottom; the sheet runs off the bottom of the tallest view. Draw order: the sheet under
-// the lines (Default, orders from 2 up), the palette and the controls in Foreground above any
-// line, the sparkle above them.
+// view's bottom; the sheet is the area with the picture's margin, so it reaches down to the
+// bottom of every view and its taped top stays below the top of the shortest. Draw order: the
+// sheet under the lines (Default, orders from 2 up), the tape, the palette and the controls in
+// Foreground above any line, the sparkle above them.
 constexpr const char* kBackgroundArt = "art/drawing/background";
-constexpr const char* kSheetArt = "art/drawing/sheet";
+constexpr const char* kTapeArt = "art/drawing/tape";
 constexpr const char* kShineArt = "art/drawing/shine";
 constexpr const char* kSparkleArt = "art/drawing/sparkle";
 constexpr const char* kDeleteArt = "art/drawing/delete-button";
@@ -41,11 +46,14 @@ constexpr const char* kEraserSound = "audio/eraser-rub";
 constexpr const char* kPaletteSound = "audio/tap";
 constexpr const char* kButtonSound = "audio/button";
 
-const Vec3 kSheet{0.65f, -1.75f, 0.f};
 constexpr int kSheetOrder = 1;
-/// The drawing area: the sheet less a margin for the line's half width.
-const Vec3 kAreaTopRight{7.f, 3.3f, 0.f};
+/// The drawing area; the sheet reaches 0.1 past it (0.2 above), for the line's half width.
+const Vec3 kAreaTopRight{7.f, 3.1f, 0.f};
 const Vec3 kAreaBottomLeft{-5.7f, -5.f, 0.f};
+/// A strip of tape over each top corner of the sheet, turned towards the corner.
+const Vec3 kTape[2] = {{-5.35f, 3.3f, 0.f}, {6.67f, 3.3f, 0.f}};
+constexpr float kTapeTurn = 20.f;
+constexpr int kTapeOrder = 0;
 /// Inside the palette group: two columns of pencils, the eraser on top. Pencils 4 and 5 and the
 /// eraser are drawn above the others (the highlight goes between).
 const Vec3 kPaletteEntry[GameControllerDrawing::PALETTE_SIZE] = {
@@ -118,17 +126,30 @@ Object* makeSparkle(Object* screen) {
     return &particles->object();
 }
 
-/// The hub's picture slot and its fifth icon, which the picture hangs beside.
+/// The hub's picture slot, which shows the picture kept from the last run until one is saved.
 void findHubSlot(Controller& controller, ScreenContext& context) {
     Object* hub = context.host.child(1);
     Object* slot = hub ? hub->findChild(kHubPictureSlot) : nullptr;
-    const std::vector<Object*> icons = hub ? hubIcons(*hub) : std::vector<Object*>{};
-    if (!slot || icons.size() < 5) {
-        Log::error("drawing: the hub has no picture slot or fewer than five icons");
+    if (!slot) {
+        Log::error("drawing: the hub has no picture slot");
         return;
     }
     controller.draw = slot->getComponent<SpriteRenderer>();
-    controller.drawIcon = &icons[4]->transform();
+    slot->addComponent<HubPicture>()->load(Platform::current().dataFolder().location() /
+                                           HubPicture::FILE_NAME);
+}
+
+void buildSheet(Controller& controller, Object* screen) {
+    Object* sheet = Object::create("Sheet", screen);
+    auto* paper = sheet->addComponent<DrawingSheet>();
+    paper->setSortingOrder(kSheetOrder);
+    controller.sheet = paper;
+    for (int side = 0; side < 2; ++side) {
+        Object* tape = kit::spriteObject("Tape", sheet, kTapeArt, kTape[side],
+                                         SortingLayers::Foreground, kTapeOrder);
+        tape->transform().setLocalRotation(
+            glm::angleAxis(glm::radians(side == 0 ? kTapeTurn : -kTapeTurn), Vec3(0, 0, 1)));
+    }
 }
 
 }  // namespace
@@ -146,7 +167,7 @@ Object* buildDrawingScreen(ScreenContext& context) {
     findHubSlot(*controller, context);
 
     kit::spriteObject("Background", screen, kBackgroundArt, {0, 0, 0}, SortingLayers::Background);
-    kit::spriteObject("Sheet", screen, kSheetArt, kSheet, SortingLayers::Default, kSheetOrder);
+    buildSheet(*controller, screen);
     controller->limitTopRight = kit::point("LimitTopRight", screen, kAreaTopRight);
     controller->limitBottomLeft = kit::point("LimitBottomLeft", screen, kAreaBottomLeft);
     controller->parentDestructible = kit::point("Lines", screen, {0, 0, 0});

@@ -5,6 +5,8 @@
 
 #include "app/Game.h"
 #include "app/Tools.h"
+#include "games/drawing/DrawingSheet.h"
+#include "games/drawing/HubPicture.h"
 #include "input/TouchHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -28,12 +30,12 @@ constexpr float LINE_WIDTH = 0.2f;
 constexpr int LINE_ROUND_VERTICES = 10;
 constexpr int FIRST_LINE_ORDER = 2;
 constexpr int LINE_ORDER_AFTER_DELETE = 6;
-/// The capture reaches a little past the area (world units), so line ends are kept.
+/// The picture (and the sheet) reaches a little past the area (world units), so line ends are
+/// kept.
 const Vec3 CAPTURE_MARGIN_MIN{-0.1f, -0.1f, 0.f};
 const Vec3 CAPTURE_MARGIN_MAX{0.1f, 0.2f, 0.f};
-constexpr float PICTURE_PIXELS_PER_UNIT = 10.f;
-const Vec3 PICTURE_SCALE{0.03893623f, 0.03893623f, 0.1f};
-const Vec3 PICTURE_FROM_ICON{-0.06f, -0.25f, 0.f};
+/// Points of the open stroke drawn every frame before they are painted into the sheet.
+constexpr std::size_t OPEN_STROKE_POINTS = 64;
 }  // namespace
 
 void GameControllerDrawing::awake() {
@@ -53,8 +55,10 @@ void GameControllerDrawing::awake() {
 
 void GameControllerDrawing::start() { placeOnView(); }
 
-// After every update, so a camera refitted this frame is taken before the frame is drawn.
-void GameControllerDrawing::lateUpdate() { placeOnView(); }
+void GameControllerDrawing::lateUpdate() {
+    placeOnView();
+    fitSheet();
+}
 
 void GameControllerDrawing::describe(nlohmann::json& out) const {
     out["color"] = actualColor;
@@ -79,6 +83,38 @@ void GameControllerDrawing::placeOnView() {
     if (limitBottomLeft) {
         const Vec3 p = limitBottomLeft->position();
         limitBottomLeft->setPosition({p.x, corner.y + AREA_BOTTOM_FROM_CORNER, p.z});
+    }
+}
+
+void GameControllerDrawing::fitSheet() {
+    DrawingSheet* paper = sheet.get();
+    const Camera* camera = Camera::main();
+    if (!paper || !camera || !limitBottomLeft || !limitTopRight) return;
+    const Vec3 lo = limitBottomLeft->position() + CAPTURE_MARGIN_MIN;
+    const Vec3 hi = limitTopRight->position() + CAPTURE_MARGIN_MAX;
+    if (!paper->fit(*camera, Vec2(lo), Vec2(hi))) return;
+    Transform* lines = parentDestructible.get();
+    for (std::size_t k = 0; lines && k < lines->childCount(); ++k) {
+        Object& line = lines->child(k)->object();
+        const auto* r = line.getComponent<LineRenderer>();
+        if (!r || line.isDestroying()) continue;
+        // A line still drawn has painted up to its first drawn point.
+        const std::size_t painted = !r->enabled()        ? r->positionCount()
+                                    : r->drawnFrom() > 0 ? r->drawnFrom() + 1
+                                                         : 0;
+        paper->picture().paint(*r, 0, painted);
+    }
+}
+
+void GameControllerDrawing::paintOpenLine(bool finished) {
+    LineRenderer* line = lineOpen() ? actualLine.get() : nullptr;
+    DrawingSheet* paper = sheet.get();
+    if (!line || !line->enabled() || !paper) return;
+    paper->picture().paint(*line, line->drawnFrom(), line->positionCount());
+    if (finished) {
+        line->setEnabled(false);
+    } else {
+        line->setDrawnFrom(line->positionCount() - 1);
     }
 }
 
@@ -145,6 +181,7 @@ void GameControllerDrawing::changeColor(int color) {
 }
 
 void GameControllerDrawing::createLine() {
+    paintOpenLine(true);
     Object* line = Object::create("line");
     line->transform().setParent(parentDestructible.get(), true);
     line->setTag("PaintLine");
@@ -217,9 +254,11 @@ void GameControllerDrawing::onTouchMoved(int touchFingerId, Vec2 p) {
         pointsList.push_back(point);
         actualLine->setPositionCount(pointsList.size());
         actualLine->setPosition(pointsList.size() - 1, point);
+        if (pointsList.size() - actualLine->drawnFrom() > OPEN_STROKE_POINTS) paintOpenLine(false);
         if (actualColor == ERASER && shineParticles) shineParticles->transform().setPosition(point);
     } else if (isIn) {
         isIn = false;
+        paintOpenLine(true);
         if (Audio) Audio->stop();
     }
 }
@@ -239,11 +278,13 @@ void GameControllerDrawing::closeStroke() {
         Audio->setLoop(false);
         Audio->stop();
     }
+    if (isIn) paintOpenLine(true);
     isIn = false;
 }
 
 void GameControllerDrawing::deleteDraw() {
     lineLayer = LINE_ORDER_AFTER_DELETE;
+    if (DrawingSheet* paper = sheet.get()) paper->picture().clear();
     if (Transform* lines = parentDestructible.get()) {
         for (std::size_t k = 0; k < lines->childCount(); ++k)
             Object::destroy(&lines->child(k)->object());
@@ -268,36 +309,22 @@ Sequence GameControllerDrawing::saveDraw() {
     const int width = int(sizeArea.x);
     const int height = int(sizeArea.y);
     if (width >= 1 && height >= 1) {
-        screenCap = Texture::create(width, height, Texture::Format::RGB24);
-        // The sparkle of a stroke under way is not part of the picture.
-        if (shineParticles) shineParticles->setActive(false);
         co_await endOfFrame();
-        if (screenCap->readPixels(Rect(minPointArea.x, minPointArea.y, float(width), float(height)),
-                                  0, 0)) {
-            const std::vector<std::uint8_t> png = screenCap->encodeToPNG();
-            auto decoded = Texture::create(8, 8);
-            if (!png.empty() && decoded->loadImage(png)) {
-                hangPicture(Helpers::Tools::ScaleTexture(*decoded, PICTURE_WIDTH, PICTURE_HEIGHT));
-            } else {
-                Log::error("saveDraw: the captured picture did not survive PNG encoding");
-            }
+        // The stroke under the finger goes into the picture, and ends with it.
+        closeStroke();
+        fitSheet();
+        DrawingSheet* paper = sheet.get();
+        const Texture* picture = paper ? paper->picture().texture().get() : nullptr;
+        HubPicture* hub = draw ? draw->getComponent<HubPicture>() : nullptr;
+        if (!picture) {
+            Log::error("saveDraw: the sheet has no picture; nothing is saved");
+        } else if (!hub) {
+            Log::error("saveDraw: no picture slot on the hub; the picture is not hung");
         } else {
-            Log::error("saveDraw: the screen could not be read; the picture is not saved");
+            hub->keep(Helpers::Tools::ScaleTexture(*picture, PICTURE_WIDTH, PICTURE_HEIGHT));
         }
     } else if (camera) {
         Log::error("saveDraw: the capture rectangle {}x{} is empty", width, height);
     }
     if (game) game->selectGame(1);
-}
-
-void GameControllerDrawing::hangPicture(std::shared_ptr<Texture> picture) {
-    SpriteRenderer* slot = draw.get();
-    if (!picture || !slot) {
-        Log::error("saveDraw: no picture slot on the hub; the picture is not hung");
-        return;
-    }
-    slot->setSprite(Sprite::create(std::move(picture), Vec2(0.5f), PICTURE_PIXELS_PER_UNIT));
-    Transform& t = slot->transform();
-    t.setLocalScale(PICTURE_SCALE);
-    if (drawIcon) t.setPosition(drawIcon->position() + PICTURE_FROM_ICON);
 }

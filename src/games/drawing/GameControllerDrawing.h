@@ -2,17 +2,20 @@
 // The drawing game (screen 5). The child picks a pencil or the eraser from the palette and draws
 // free-hand strokes on the sheet; every stroke is its own line object, drawn above the earlier
 // ones. A stroke plays a looping pencil (or eraser) sound while the finger is inside the drawing
-// area; the eraser paints white and trails a sparkle. Saving captures the area from the screen,
-// shrinks it to a 410 x 320 picture, hangs it on the hub and goes back there. The picture lives in
-// memory only.
+// area; the eraser paints white and trails a sparkle. A stroke that is over is painted into the
+// sheet's picture and its line is no longer drawn (a long one is painted as it goes), so a frame
+// costs the sheet and the stroke under the finger, however much the child has drawn. Saving
+// shrinks the sheet's picture (the drawing area with a margin) to 410 x 320, hangs it on the hub,
+// which keeps it for the next start, and goes back there.
 //
 // Scene set-up it relies on: a TouchHandler and an AudioSource on the controller's own object;
 // `colors` are children of `colorsPos` (entries 0-5 pencils, 6 the eraser), and so are `shine`
 // (with a sprite renderer) and `shineEraser`, so re-placing the palette carries them along;
 // `limitBottomLeft` and `limitTopRight` are the drawing area's corners, the bottom one's y is
-// re-set from the view; `parentDestructible` holds nothing but lines; `draw` is the hub's picture
-// slot and `drawIcon` the hub icon it hangs beside. Touches arrive in world coordinates from
-// every finger; one stroke is open at a time, and only its finger adds to it.
+// re-set from the view; `sheet` is fitted to the area with the capture margin; `parentDestructible`
+// holds nothing but lines; `draw` is the hub's picture slot, with a HubPicture. Touches arrive in
+// world coordinates from every finger; one stroke is open at a time, and only its finger adds
+// to it.
 #include "app/MinigameBaseController.h"
 
 #include <array>
@@ -23,10 +26,10 @@
 class AudioClip;
 class AudioSource;
 class Camera;
+class DrawingSheet;
 class Game;
 class LineRenderer;
 class SpriteRenderer;
-class Texture;
 class TouchHandler;
 
 class GameControllerDrawing : public MinigameBaseController {
@@ -40,9 +43,10 @@ public:
     Ref<Game> game;
     /// Its bottom-left screen corner anchors the palette.
     Ref<Camera> cam;
-    /// The hub's picture slot and the icon it hangs beside.
+    /// The hub's picture slot.
     Ref<SpriteRenderer> draw;
-    Ref<Transform> drawIcon;
+    /// The paper, and the picture the finished strokes are painted into.
+    Ref<DrawingSheet> sheet;
     Ref<Transform> limitTopRight;
     /// Its y follows the bottom of the view.
     Ref<Transform> limitBottomLeft;
@@ -59,7 +63,6 @@ public:
     Ref<Transform> shineEraser;
     int actualColor = 0;
     Ref<Object> exitBtn;
-    std::shared_ptr<Texture> screenCap;
     /// Follows the finger while erasing.
     Ref<Object> shineParticles;
     /// The capture rectangle in screen pixels.
@@ -94,6 +97,8 @@ private:
 public:
     void awake() override;
     void start() override;
+    /// Places the palette and fits the sheet after every update, so a camera refitted this
+    /// frame is taken before the frame is drawn.
     void lateUpdate() override;
     /// The selected palette entry and, once saved, the hub picture's size in pixels.
     void describe(nlohmann::json& out) const override;
@@ -127,9 +132,13 @@ private:
     void closeStroke();
     /// Places the palette and the area's bottom for the view, when the view has changed.
     void placeOnView();
+    /// Fits the sheet to the area as the main camera shows it; a sheet made anew gets every
+    /// line's painted part again.
+    void fitSheet();
+    /// Paints what the open line has not painted yet; a finished line is then no longer drawn,
+    /// one still open goes on from its last point.
+    void paintOpenLine(bool finished);
     void movePencil(int color, float step);
     Sequence randomColor();
     Sequence saveDraw();
-    /// Puts the picture on the hub's slot beside its icon.
-    void hangPicture(std::shared_ptr<Texture> picture);
 };

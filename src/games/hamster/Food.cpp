@@ -18,6 +18,14 @@ void Food::awake() {
 }
 
 void Food::update() {
+    // Out of the stage, however it got there, it is out of reach: it goes and its place fills
+    // again, and no touch can call that off.
+    if (area && !isTouch() && !isDisappeared && !easyPeasy &&
+        !area->contains2D(Vec2(transform().position()))) {
+        isDisappeared = true;
+        stopSequence("disappearFood");
+        askToBeReplaced();
+    }
     if (!gch || !gch->isReady) return;
     float distance = std::numeric_limits<float>::infinity();
     const Vec2 here(transform().position());
@@ -103,19 +111,21 @@ Sequence Food::disappearAnimation(bool disappearOnMouth, int n) {
     Object::destroy(&object());
 }
 
+void Food::askToBeReplaced() {
+    if (gch) gch->startSequence("destroyItem", gch->destroyItem(object().ref()));
+}
+
 Sequence Food::disappearFood() {
     co_await waitSeconds(DISAPPEAR_SECS);
     isDisappeared = true;
-    Ref<Food> self(this);
-    const auto replace = [self] {
-        if (self && self->gch)
-            self->gch->startSequence("destroyItem", self->gch->destroyItem(self->object().ref()));
-    };
     SpriteRenderer* sprite = getComponent<SpriteRenderer>();
     if (!sprite) {
-        replace();
+        askToBeReplaced();
         co_return;
     }
+    Ref<Food> self(this);
     // Channels far over 1 wash the tint out to white while alpha falls.
-    tween::color(*sprite, Color(255.f, 255.f, 255.f, 0.f), 1.f).onComplete(replace);
+    tween::color(*sprite, Color(255.f, 255.f, 255.f, 0.f), 1.f).onComplete([self] {
+        if (self) self->askToBeReplaced();
+    });
 }

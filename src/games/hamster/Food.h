@@ -3,7 +3,8 @@
 // eaten when it is dropped on the mouth of a hamster that has not eaten yet. Dropped anywhere else
 // (or before the group has arrived) it waits DISAPPEAR_SECS, washes out and the controller
 // replaces it; any new touch anywhere calls that wait off. While carried it tells the controller
-// whether it is held and whether it is near a mouth.
+// whether it is held and whether it is near a mouth. Its drag `area` is the stage: it cannot be
+// carried out of it, and one that leaves it anyway is replaced at once.
 //
 // Set-up: a SpriteRenderer, a Rigidbody2D, an AudioSource and the tag "Food" on the piece's
 // object; the controller adds the fitted collider and fills in `mouth`, `gch`, `idSprite` and
@@ -87,4 +88,6 @@ private:
     Sequence disappearAnimation(bool disappearOnMouth, int n);
     /// Left lying: wait, wash out, then the controller replaces it.
     Sequence disappearFood();
+    /// The controller destroys it and fills its place again.
+    void askToBeReplaced();
 };

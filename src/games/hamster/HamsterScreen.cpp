@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -142,6 +143,8 @@ Object* makeFood(Object* templates) {
     auto* source = piece->addComponent<AudioSource>();
     source->setPlayOnAwake(false);
     auto* food = piece->addComponent<Food>();
+    // Inside the walls, on the board: carried food never leaves the stage.
+    food->area = Bounds::fromMinMax({-kWallX, kFloorTop, 0.f}, {kWallX, kCeilingY, 0.f});
     food->audioClipTake = kit::clip(kTake);
     food->audioClipDrop = kit::clip(kDrop);
     return piece;
@@ -190,6 +193,8 @@ Object* buildHamsterScreen(ScreenContext& context) {
                                            kConfettiSize[0], kConfettiSize[1]);
     controller->itemsGenerator = makeFireworksGenerator(screen, templates, kFireworks);
     controller->exitBtn = context.makeExitButton(*screen);
+    // Still tapped, but no ledge for thrown food to come to rest on at the top of the view.
+    for (Collider2D* c : controller->exitBtn->getComponents<Collider2D>()) c->setIsTrigger(true);
     screen->setActive(false);
     return screen;
 }

@@ -5,6 +5,7 @@
 #include "app/GameData.h"
 #include "app/Tools.h"
 #include "audio/MusicManager.h"
+#include "audio/SoundEffects.h"
 #include "camera/ViewAnchor.h"
 #include "games/hub/GameControllerMain.h"
 #include "input/TouchEvent.h"
@@ -19,6 +20,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,9 +28,11 @@
 namespace {
 
 // Layout. The princess stands on the left; the six icons (2.6 wide) sit in a grid of three by
-// two on the right with a finger's gap between them; the picture hangs at the fifth icon's
-// right. The parents' music switch holds the top right corner, the cross-promotion button the
-// top left (the panel places it), the banner's frame the top right while a mini-game is open.
+// two on the right with a finger's gap between them; the drawing game's picture (1.6 x 1.25 once
+// hung) hangs on the wall right of the icons, level with the fifth, clear of an icon swelling to
+// invite a tap. The parents' music switch holds the top right corner (the sounds' switch below
+// it), the cross-promotion button the top left (the panel places it), the banner's frame the top
+// right while a mini-game is open.
 const Vec3 kPrincess{-5.6f, -3.5f, 0.f};
 constexpr float kPrincessScale = 1.05f;
 /// Her tappable body in her own units (she is 5.75 tall, feet at her origin).
@@ -38,9 +42,10 @@ constexpr int kPrincessOrder = 5;
 constexpr int kIconColumns = 3;
 const Vec2 kIconGrid{-1.5f, 1.5f};  // the first icon's centre
 const Vec2 kIconSpacing{3.35f, -3.3f};
-const Vec3 kPictureFromIcon{1.95f, 0.6f, 0.f};
+constexpr float kPictureRightOfIcons = 2.55f;
 constexpr int kPictureOrder = 1;
 const Vec2 kMusicInset{1.1f, 1.1f};
+const Vec2 kSoundsInset{1.1f, 3.f};
 /// The banner is two fifths of the screen wide, flush with the top right corner; its frame
 /// (7.4 x 1.24) holds it there.
 const Vec2 kBannerInset{3.7f, 0.62f};
@@ -110,8 +115,10 @@ void buildIcons(ScreenContext& context, Object* screen, GameControllerMain& cont
 
 void buildPictureSlot(Object* screen, GameControllerMain& controller) {
     constexpr std::size_t kFifth = 4;
-    Vec3 at = kPictureFromIcon;
-    if (controller.gameIcons.size() > kFifth) at += controller.gameIcons[kFifth]->localPosition();
+    const float lastColumn = kIconGrid.x + kIconSpacing.x * float(kIconColumns - 1);
+    Vec3 at{lastColumn + kPictureRightOfIcons, kIconGrid.y + kIconSpacing.y, 0.f};
+    if (controller.gameIcons.size() > kFifth)
+        at.y = controller.gameIcons[kFifth]->localPosition().y;
     Object* picture = Object::create(kHubPictureSlot, screen);
     picture->transform().setLocalPosition(at);
     auto* slot = picture->addComponent<SpriteRenderer>();
@@ -120,25 +127,49 @@ void buildPictureSlot(Object* screen, GameControllerMain& controller) {
     controller.draw = slot;
 }
 
-/// The parents' music switch: the gate first, then music on or off.
-void buildMusicSwitch(Object* screen) {
-    auto on = kit::sprite("art/hub/music-on"), off = kit::sprite("art/hub/music-off");
-    Model::MusicManager* music = Model::MusicManager::instance.get();
-    Object* button = kit::spriteObject("MusicButton", screen, "art/hub/music-on", {0, 0, 0},
-                                       SortingLayers::UI, kCornerOrder);
+/// A parents' switch in the top right corner: the gate first, then the setting flips and the
+/// art shows it.
+struct ParentsSwitch {
+    const char* name;
+    const char* art;  // "<art>-on" and "<art>-off"
+    Vec2 inset;
+    std::function<bool()> isOn;
+    std::function<void(bool)> set;
+};
+
+void buildParentsSwitch(Object* screen, const ParentsSwitch& spec) {
+    const std::string art(spec.art);
+    auto on = kit::sprite(art + "-on"), off = kit::sprite(art + "-off");
+    Object* button = kit::spriteObject(spec.name, screen, art + "-on", {0, 0, 0}, SortingLayers::UI,
+                                       kCornerOrder);
     auto* anchor = button->addComponent<ViewAnchor>();
     anchor->corner = {1.f, 1.f};
-    anchor->inset = kMusicInset;
+    anchor->inset = spec.inset;
     Ref<SpriteRenderer> renderer(button->getComponent<SpriteRenderer>());
-    renderer->setSprite(!music || music->isEnabled() ? on : off);
-    kit::button(*button).onTouchClick.add([renderer, on, off] {
-        kit::behindTheGate([renderer, on, off] {
-            Model::MusicManager* music = Model::MusicManager::instance.get();
-            if (!music) return;
-            music->enabled(!music->isEnabled());
-            if (renderer) renderer->setSprite(music->isEnabled() ? on : off);
+    renderer->setSprite(spec.isOn() ? on : off);
+    Ref<Object> self(button);
+    kit::button(*button).onTouchClick.add([self, renderer, on, off, spec] {
+        if (!self) return;
+        kit::behindTheGate(*self, [renderer, on, off, spec] {
+            spec.set(!spec.isOn());
+            if (renderer) renderer->setSprite(spec.isOn() ? on : off);
         });
     });
+}
+
+/// The parents' switches: the music and, below it, every other sound.
+void buildParentsSwitches(Object* screen) {
+    buildParentsSwitch(screen, {"MusicButton", "art/hub/music", kMusicInset,
+                                [] {
+                                    auto* music = Model::MusicManager::instance.get();
+                                    return !music || music->isEnabled();
+                                },
+                                [](bool on) {
+                                    if (auto* music = Model::MusicManager::instance.get())
+                                        music->enabled(on);
+                                }});
+    buildParentsSwitch(screen, {"SoundsButton", "art/hub/sounds", kSoundsInset,
+                                &Model::SoundEffects::isEnabled, &Model::SoundEffects::enabled});
 }
 
 /// The frame that goes with the ad banner; the hub shows it whenever it is left.
@@ -158,12 +189,12 @@ Object* buildBannerFrame() {
 void buildCrossPromotion(Object* screen) {
     Object* button = kit::spriteObject("MoreAppsButton", screen, "art/ads/plate", {0, 0, 0},
                                        SortingLayers::UI, kCornerOrder);
-    kit::button(*button).onTouchClick.add([] {
+    kit::button(*button).onTouchClick.add([self = Ref<Object>(button)] {
         VelmoraAds* ads = VelmoraAds::instance.get();
-        if (!ads) return;
+        if (!ads || !self) return;
         // The icon may change while the adult types: the store opens the app that was tapped.
         const int tapped = ads->appIndex;
-        kit::behindTheGate([tapped] {
+        kit::behindTheGate(*self, [tapped] {
             if (VelmoraAds* ads = VelmoraAds::instance.get()) {
                 ads->appIndex = tapped;
                 ads->openMoreApps();
@@ -215,7 +246,7 @@ Object* buildHubScreen(ScreenContext& context) {
     buildPrincess(screen, *controller);
     buildIcons(context, screen, *controller);
     buildPictureSlot(screen, *controller);
-    buildMusicSwitch(screen);
+    buildParentsSwitches(screen);
     buildCrossPromotion(screen);
     controller->banner = Ref<Object>(buildBannerFrame());
     screen->setActive(false);

@@ -10,7 +10,7 @@
 Object* buildHubScreen(ScreenContext& context);
 
 /// The hub's child that shows the last picture saved in the drawing game: a sprite renderer,
-/// empty until then, beside the fifth icon. The drawing game fills it.
+/// empty until then, on the wall beside the icons. The drawing game fills it.
 inline constexpr const char* kHubPictureSlot = "DrawingPicture";
 /// The hub's mini-game icons in the order it shows them (objects named "Icon-<screen>").
 std::vector<Object*> hubIcons(const Object& hub);

@@ -8,6 +8,7 @@
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenWait.h"
 
 namespace {
 
@@ -101,24 +102,31 @@ void GameControllerInstruments::playInstrument(int side) {
     if (currentInstrument == MARACAS) {
         musicParticles->transform().setPosition(maracas[side]->position());
         // Each tap adds its own shake, on top of one still running.
-        Ref<Transform> maraca(&part(MARACAS, side)->transform());
-        tween::rotate(maraca, {0, 0, 10}, 0.2f).onComplete([maraca] {
-            tween::rotate(maraca, {0, 0, -10}, 0.2f).onComplete([maraca] {
-                tween::rotate(maraca, {0, 0, 0}, 0.2f);
-            });
-        });
+        startSequence("shakeMaraca",
+                      shakeMaraca(Ref<Transform>(&part(MARACAS, side)->transform())));
         animation = std::string("maraca-hit-") + sideName(side);
     } else {
         musicParticles->transform().setPosition(drums[side]->position());
         // Each tap starts the bounce over from rest.
         resetPads();
-        Ref<Transform> pad(&part(DRUM, side)->transform());
-        const Vec3 rest = padScale[side];
-        const Vec3 pressed{rest.x * 0.95f, rest.y * 0.95f, rest.z};
-        tween::scale(pad, pressed, 0.2f).onComplete([pad, rest] { tween::scale(pad, rest, 0.2f); });
+        startSequence("bouncePad",
+                      bouncePad(Ref<Transform>(&part(DRUM, side)->transform()), padScale[side]));
         animation = std::string("drum-hit-") + sideName(side);
     }
     startSequence("setInstrumentAnimation", setInstrumentAnimation(std::move(animation), side));
+}
+
+Sequence GameControllerInstruments::shakeMaraca(Ref<Transform> maraca) {
+    bool swung = co_await tween::rotate(maraca, Vec3(0, 0, 10), 0.2f);
+    if (swung) swung = co_await tween::rotate(maraca, Vec3(0, 0, -10), 0.2f);
+    if (swung) tween::rotate(maraca, Vec3(0.f), 0.2f);
+}
+
+Sequence GameControllerInstruments::bouncePad(Ref<Transform> pad, Vec3 rest) {
+    // Killed by the next tap's reset: that tap's bounce takes over.
+    const bool pressed =
+        co_await tween::scale(pad, Vec3(rest.x * 0.95f, rest.y * 0.95f, rest.z), 0.2f);
+    if (pressed) tween::scale(pad, rest, 0.2f);
 }
 
 float GameControllerInstruments::playAudioClip(const std::shared_ptr<AudioClip>& audioClip) {

@@ -60,6 +60,10 @@ private:
     Sequence setInstrumentAnimation(std::string state, int side);
     /// Invites a change of instrument every 4 s, whatever `secs` holds; restarts itself.
     Sequence animateGame(float secs);
+    /// One tap's swing of a maraca, on top of any still running.
+    Sequence shakeMaraca(Ref<Transform> maraca);
+    /// A drum pad pressed in and back to `rest`.
+    Sequence bouncePad(Ref<Transform> pad, Vec3 rest);
 
     void placeIcon(int instrument, const Transform& slot);
     void resetPads();

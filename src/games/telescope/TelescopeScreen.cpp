@@ -1,5 +1,6 @@
 #include "games/telescope/TelescopeScreen.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,29 @@
 #include "kit/SceneKit.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GradientRenderer.h"
 
 namespace {
 
 using Controller = GameControllerTelescope;
 
 // Layout. The landscape is drawn 37 x 18.5 units about the screen's origin; the telescope may
-// go as far as leaves the 13-unit-wide view inside it at 4:3 (9.75 tall) and wider.
+// go as far as leaves the 13-unit-wide view inside it at 4:3 (9.75 tall) and wider. The sky
+// behind it is the same size: a gradient from deep blue to a warm horizon, with the sun and a
+// few early stars.
+const Vec2 kSkySize{37.f, 18.5f};
+const GradientRenderer::Stop kSkyStops[] = {{0.f, Color::rgba8(0x5f, 0xb8, 0xf5)},
+                                            {0.6f, Color::rgba8(0xbf, 0xe8, 0xff)},
+                                            {1.f, Color::rgba8(0xff, 0xf4, 0xd6)}};
+constexpr int kSkyOrder = -2;
+const Vec3 kSun{10.5f, 6.25f, 0.f};
+struct Star {
+    Vec3 at;
+    float scale;
+};
+const Star kStars[] = {
+    {{-12.5f, 6.75f, 0}, 1.f}, {{-5.5f, 7.65f, 0}, 0.75f}, {{2.5f, 7.05f, 0}, 0.75f}};
+constexpr int kSunOrder = -1;
 const Vec3 kLimit1{-11.5f, -4.f, 0.f};
 const Vec3 kLimit2{11.5f, 4.f, 0.f};
 /// Clouds drift left through the sky behind the hills and wrap at these x.
@@ -34,6 +51,23 @@ const Vec3 kBalloon{8.5f, 3.2f, 0.f};
 /// The boat on the lake, drifting to and fro and rocking.
 const Vec3 kBoat{0.2f, -2.3f, 0.f};
 constexpr float kBoatScale = 0.8f;
+/// The lens's rim is a smooth gradient, drawn at a quarter of its size.
+constexpr float kLensScale = 4.f;
+
+void buildSky(Object* screen) {
+    Object* sky = Object::create("Sky", screen);
+    auto* gradient = sky->addComponent<GradientRenderer>();
+    gradient->size = kSkySize;
+    gradient->stops.assign(std::begin(kSkyStops), std::end(kSkyStops));
+    gradient->setSortingLayerName(SortingLayers::Background);
+    gradient->setSortingOrder(kSkyOrder);
+    kit::spriteObject("Sun", sky, "art/telescope/sun", kSun, SortingLayers::Background, kSunOrder);
+    for (const Star& star : kStars) {
+        Object* o = kit::spriteObject("Star", sky, "art/telescope/star", star.at,
+                                      SortingLayers::Background, kSunOrder);
+        o->transform().setLocalScale({star.scale, star.scale, 1.f});
+    }
+}
 
 void buildClouds(Object* screen) {
     for (const kit::CloudRow& row : kCloudRows)
@@ -80,17 +114,19 @@ Object* buildTelescopeScreen(ScreenContext& context) {
     auto* controller = screen->addComponent<Controller>();
     screen->addComponent<TouchHandler>();
 
-    kit::spriteObject("Sky", screen, "art/telescope/sky", {0, 0, 0}, SortingLayers::Background);
+    buildSky(screen);
     buildClouds(screen);
-    Object* landscape = kit::spriteObject("Landscape", screen, "art/telescope/landscape", {0, 0, 0},
-                                          SortingLayers::Background, kLandscapeOrder);
+    Vec2 landscapeSize{0.f};
+    Object* landscape = kit::tiles("Landscape", screen, "art/telescope/landscape", {0, 0, 0},
+                                   SortingLayers::Background, kLandscapeOrder, &landscapeSize);
     landscape->setTag("DragArea");
-    kit::fitBoxCollider(*landscape);
+    landscape->addComponent<BoxCollider2D>()->setSize(landscapeSize);
     buildLife(screen);
 
     // The lens's dark rim stays on the view wherever the telescope turns.
     Object* lens =
         kit::spriteObject("Lens", screen, "art/telescope/vignette", {0, 0, 0}, SortingLayers::UI);
+    lens->transform().setLocalScale({kLensScale, kLensScale, 1.f});
     auto* onView = lens->addComponent<ViewAnchor>();
     onView->corner = {0.f, 0.f};
     onView->inset = {0.f, 0.f};

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "app/Game.h"
 #include "app/Vibration.h"
@@ -16,6 +17,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenWait.h"
 
 namespace {
 /// Where a board rests while another is in play, and where it leaves to.
@@ -67,6 +69,7 @@ void GameControllerToolBox::Init() {
 }
 
 void GameControllerToolBox::Exit() {
+    stopSequence("strike");
     stopSequence("restartGame");
     stopSequence("activeTouch");
     setTouch(false);
@@ -239,7 +242,7 @@ void GameControllerToolBox::onTouchBegan(int, Vec2 touchPosition) {
         }
         Vec2 target = Vec2(collider.transform().position()) - kHammerReach;
         if (stage == 1) target += kStageOneHead;
-        strikeNail(target, touchPosition, root->ref(), stage);
+        strike(strikeNail(target, touchPosition, root->ref(), stage));
         return;
     }
     if (touchOn) {
@@ -248,7 +251,7 @@ void GameControllerToolBox::onTouchBegan(int, Vec2 touchPosition) {
         if (touchOn.object && touchOn.object->compareTag("Button")) pressExit(true);
         return;
     }
-    strikeWood(touchPosition - kHammerReach);
+    strike(strikeWood(touchPosition - kHammerReach));
 }
 
 void GameControllerToolBox::onTouchMoved(int, Vec2) {}
@@ -266,68 +269,59 @@ void GameControllerToolBox::onTouchCanceled(int, Vec2) {
     pressExit(false);
 }
 
-void GameControllerToolBox::swing(Vec2 target, std::function<void()> hit) {
+void GameControllerToolBox::strike(Sequence steps) {
     if (!hammer) {
         isTouched = false;
         return;
     }
-    Ref<Transform> h = hammer;
-    tween::move(*hammer, at(target), 0.1f).onComplete([h, hit = std::move(hit)] {
-        if (h) tween::rotate(*h, turnedTo(10.f), 0.1f).onComplete(hit);
-    });
+    startSequence("strike", std::move(steps));
 }
 
-void GameControllerToolBox::strikeNail(Vec2 target, Vec2 finger, Ref<Object> nailRoot, int stage) {
-    Ref<GameControllerToolBox> self(this);
-    swing(target, [self, finger, nailRoot, stage] {
-        if (!self || !self->hammer) return;
-        self->playAudioClip(self->audioClipNailHit);
-        if (self->fire) self->fire->play();
-        if (stage != 4 && nailRoot) {
-            nailRoot->child(static_cast<std::size_t>(stage - 1))->setActive(false);
-            nailRoot->child(static_cast<std::size_t>(stage))->setActive(true);
-            if (stage == 3) ++self->nailCounter;
+Sequence GameControllerToolBox::swing(Vec2 target) {
+    co_await tween::move(*hammer, at(target), 0.1f);
+    if (hammer) co_await tween::rotate(*hammer, turnedTo(10.f), 0.1f);
+}
+
+Sequence GameControllerToolBox::strikeNail(Vec2 target, Vec2 finger, Ref<Object> nailRoot,
+                                           int stage) {
+    co_await swing(target);
+    if (!hammer) co_return;
+    playAudioClip(audioClipNailHit);
+    if (fire) fire->play();
+    if (stage != 4 && nailRoot) {
+        nailRoot->child(static_cast<std::size_t>(stage - 1))->setActive(false);
+        nailRoot->child(static_cast<std::size_t>(stage))->setActive(true);
+        if (stage == 3) ++nailCounter;
+    }
+    co_await tween::rotate(*hammer, turnedTo(-10.f), 0.05f);
+    if (!hammer) co_return;
+    Vibration::InstantVibrate(kVibrateMs);
+    if (stage == 3) {
+        if (celebrate) {
+            celebrate->transform().setPosition(at(finger));
+            celebrate->play();
         }
-        tween::rotate(*self->hammer, turnedTo(-10.f), 0.05f).onComplete([self, finger, stage] {
-            if (!self || !self->hammer) return;
-            Vibration::InstantVibrate(kVibrateMs);
-            if (stage == 3) {
-                if (self->celebrate) {
-                    self->celebrate->transform().setPosition(at(finger));
-                    self->celebrate->play();
-                }
-                if (self->effect) self->effect->play();
-            }
-            tween::rotate(*self->hammer, turnedTo(0.f), 0.05f).onComplete([self] {
-                if (self) self->returnHammer();
-            });
-        });
-    });
+        if (effect) effect->play();
+    }
+    co_await tween::rotate(*hammer, turnedTo(0.f), 0.05f);
+    co_await returnHammer();
 }
 
-void GameControllerToolBox::strikeWood(Vec2 target) {
-    Ref<GameControllerToolBox> self(this);
-    swing(target, [self] {
-        if (!self || !self->hammer) return;
-        self->playAudioClip(self->audioClipWoodHit);
-        if (self->smoke) self->smoke->play();
-        tween::rotate(*self->hammer, turnedTo(-10.f), 0.1f).onComplete([self] {
-            if (!self) return;
-            Vibration::InstantVibrate(kVibrateMs);
-            self->returnHammer();
-        });
-    });
+Sequence GameControllerToolBox::strikeWood(Vec2 target) {
+    co_await swing(target);
+    if (!hammer) co_return;
+    playAudioClip(audioClipWoodHit);
+    if (smoke) smoke->play();
+    co_await tween::rotate(*hammer, turnedTo(-10.f), 0.1f);
+    Vibration::InstantVibrate(kVibrateMs);
+    co_await returnHammer();
 }
 
-void GameControllerToolBox::returnHammer() {
-    if (!hammer) return;
-    Ref<GameControllerToolBox> self(this);
-    tween::move(*hammer, at(originPosHammer), 0.1f).onComplete([self] {
-        if (!self) return;
-        self->isTouched = false;
-        if (self->nailCounter == self->nailsNumber)
-            self->startSequence("restartGame", self->restartGame());
-    });
+Sequence GameControllerToolBox::returnHammer() {
+    if (!hammer) co_return;
+    co_await tween::move(*hammer, at(originPosHammer), 0.1f);
+    isTouched = false;
+    if (nailCounter == nailsNumber) startSequence("restartGame", restartGame());
 }
 
 Sequence GameControllerToolBox::activeTouch() {

@@ -14,7 +14,6 @@
 // leaves on the lift of a touch that began on it). `fire` and `smoke` play where the scene put
 // them. Touches arrive in world coordinates.
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -117,12 +116,15 @@ private:
     /// Touches off, 0.8 s, then the next board.
     Sequence restartGame();
 
-    /// Moves the hammer to `target` and raises it, then runs `hit`.
-    void swing(Vec2 target, std::function<void()> hit);
-    void strikeNail(Vec2 target, Vec2 finger, Ref<Object> nailRoot, int stage);
-    void strikeWood(Vec2 target);
+    // A strike is one sequence ("strike"), each step starting once the tween before it ended.
+    /// Runs a strike, or frees the hammer at once when there is none.
+    void strike(Sequence steps);
+    /// Moves the hammer (which must be there) to `target` and raises it.
+    Sequence swing(Vec2 target);
+    Sequence strikeNail(Vec2 target, Vec2 finger, Ref<Object> nailRoot, int stage);
+    Sequence strikeWood(Vec2 target);
     /// Back to rest, then the hammer is free again.
-    void returnHammer();
+    Sequence returnHammer();
     void setTouch(bool on);
     void placeBoards();
     /// The exit button's pressed look (its own touchable is gone: the press comes through here).

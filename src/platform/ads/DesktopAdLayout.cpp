@@ -36,10 +36,21 @@ DesktopAdLayout::Rect DesktopAdLayout::banner(AdSize size, BannerView::Position 
             std::round((static_cast<float>(screen.y) - h) * anchor.y), w, h};
 }
 
-DesktopAdLayout::Rect DesktopAdLayout::closeControl(Vec2i screen) {
-    const float side =
-        std::max(48.f, std::round(static_cast<float>(std::min(screen.x, screen.y)) * 0.1f));
+float DesktopAdLayout::pixelsPerDp(Vec2i screen, float deviceScale) {
+    const float phone = static_cast<float>(std::min(screen.x, screen.y)) / kPhoneShortSideDp;
+    return std::max(deviceScale, phone);
+}
+
+DesktopAdLayout::Rect DesktopAdLayout::closeControl(Vec2i screen, float deviceScale) {
+    const float side = std::round(kCloseDp * pixelsPerDp(screen, deviceScale));
     const float margin = std::round(side / 4);
     return {static_cast<float>(screen.x) - side - margin,
             static_cast<float>(screen.y) - side - margin, side, side};
+}
+
+DesktopAdLayout::Rect DesktopAdLayout::closeTouchArea(Vec2i screen, float deviceScale) {
+    const Rect control = closeControl(screen, deviceScale);
+    const float margin = static_cast<float>(screen.y) - (control.y + control.height);
+    return {control.x - margin, control.y - margin, control.width + 2 * margin,
+            control.height + 2 * margin};
 }

@@ -17,9 +17,17 @@ public:
     /// The banner's size in dp times the scale, placed flush with the screen edges its
     /// position names (centred on the others).
     static Rect banner(AdSize size, BannerView::Position position, float deviceScale, Vec2i screen);
-    /// The close control of a full-screen ad: a square in the top right corner, a tenth of the
-    /// shorter screen side but at least 48 px, a quarter of its side away from the edges.
-    static Rect closeControl(Vec2i screen);
+    /// Screen pixels per dp: the device's scale, but never fewer than a phone of this screen's
+    /// size has (its shorter side is about kPhoneShortSideDp), so a control sized in dp is a
+    /// thumb's size on the phone whatever scale the desktop reports.
+    static float pixelsPerDp(Vec2i screen, float deviceScale);
+    static constexpr float kPhoneShortSideDp = 420;
+    /// The close control of a full-screen ad, as drawn: a kCloseDp square in the top right
+    /// corner, a quarter of its side away from the edges.
+    static Rect closeControl(Vec2i screen, float deviceScale);
+    /// Where a tap closes the ad: the control and the margin around it, to the screen's edges.
+    static Rect closeTouchArea(Vec2i screen, float deviceScale);
+    static constexpr float kCloseDp = 56;
     static Rect fullScreen(Vec2i screen) {
         return {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)};
     }

@@ -43,8 +43,10 @@ MediationTestSuite& DesktopAdSdk::mediationTestSuite() { return *suite_; }
 void DesktopAdSdk::earlyUpdate() {
     Engine& engine = Engine::current();
     Input& input = engine.input();
-    // A full-screen ad or the test suite sits above the game: its taps never reach the game.
+    // A full-screen ad or the test suite sits above the game: its taps and the back key never
+    // reach the game.
     if (screen(engine.screenSize()).fullScreenOrSuite()) {
+        if (input.backDown()) back();
         bool tapped = false;
         for (const Touch& touch : input.frameTouches()) {
             if (touch.phase == TouchPhase::Began) {
@@ -108,7 +110,8 @@ bool DesktopAdSdk::tap(Vec2 screenPoint, Vec2i screenSize) {
         suite_->dismiss();
         return true;
     }
-    const bool onClose = DesktopAdLayout::closeControl(screenSize).contains(screenPoint);
+    const bool onClose =
+        DesktopAdLayout::closeTouchArea(screenSize, config_.deviceScale).contains(screenPoint);
     if (DesktopInterstitialAd* ad = interstitialOnScreen()) {
         if (onClose) ad->close();
         return true;
@@ -122,6 +125,19 @@ bool DesktopAdSdk::tap(Vec2 screenPoint, Vec2i screenSize) {
         return true;
     }
     return false;
+}
+
+bool DesktopAdSdk::back() {
+    if (suite_->visible()) {
+        suite_->dismiss();
+    } else if (DesktopInterstitialAd* ad = interstitialOnScreen()) {
+        ad->close();
+    } else if (rewarded_->house().state() == HouseAd::State::Showing) {
+        rewarded_->close();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::string> DesktopAdSdk::unitLines() const {
@@ -164,7 +180,7 @@ DesktopAdSdk::Screen DesktopAdSdk::screen(Vec2i screenSize) const {
         out.secondsToReward = rewarded_->secondsToReward();
     }
     if (out.fullScreen != Screen::FullScreen::None) {
-        out.closeControl = DesktopAdLayout::closeControl(screenSize);
+        out.closeControl = DesktopAdLayout::closeControl(screenSize, config_.deviceScale);
     }
     out.testSuite = suite_->visible();
     if (out.testSuite) out.testSuiteLines = unitLines();

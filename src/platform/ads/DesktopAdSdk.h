@@ -1,7 +1,8 @@
 #pragma once
 // The desktop ad SDK: house ads that stand in for the network's (see DesktopAdsConfig). Added
 // to the engine as a system: each frame, after the sequences, it moves loads and rewarded-video
-// time on with the game time and hands the frame's first tap to the ad overlays; it draws
+// time on with the game time and hands the frame's first tap and the back key to the ad
+// overlays; it draws
 // banners, the full-screen ad and the test suite in the render pass.
 // Ads it makes are owned by the caller; the SDK only keeps weak references to drive and draw
 // them. Main thread only, except mediationTestSuite().show().
@@ -63,6 +64,9 @@ public:
     /// A tap at a screen point (pixels, origin bottom left). The test suite takes any tap and
     /// closes; a full-screen ad closes on its close control. True when an overlay took the tap.
     bool tap(Vec2 screenPoint, Vec2i screenSize);
+    /// The back key: closes the topmost overlay (the suite, else the full-screen ad) as its
+    /// close control does. False when none is up.
+    bool back();
     Screen screen(Vec2i screenSize) const;
 
     DesktopRewardedVideoAd& desktopRewardedVideo() { return *rewarded_; }

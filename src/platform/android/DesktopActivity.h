@@ -23,6 +23,7 @@ public:
     std::vector<AndroidPackageInfo> getInstalledPackages(int flags) override;
 
     std::thread::id uiThreadId() const { return uiThread_.id(); }
+    void waitForUiThread() { uiThread_.waitUntilIdle(); }
 
 private:
     std::vector<std::string> installed_;

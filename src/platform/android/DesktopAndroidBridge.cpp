@@ -7,3 +7,5 @@ DesktopAndroidBridge::DesktopAndroidBridge(std::vector<std::string> installedPac
     : activity_(std::make_shared<DesktopActivity>(std::move(installedPackages), useHaptics)) {}
 
 std::shared_ptr<AndroidActivity> DesktopAndroidBridge::currentActivity() { return activity_; }
+
+void DesktopAndroidBridge::waitForUiThread() { activity_->waitForUiThread(); }

@@ -12,6 +12,7 @@ public:
     /// `installedPackages`: the settings' list; `useHaptics` false in headless runs.
     DesktopAndroidBridge(std::vector<std::string> installedPackages, bool useHaptics);
     std::shared_ptr<AndroidActivity> currentActivity() override;
+    void waitForUiThread() override;
 
 private:
     std::shared_ptr<DesktopActivity> activity_;

@@ -23,15 +23,24 @@ void UiThread::post(std::function<void()> work) {
     wake_.notify_one();
 }
 
+void UiThread::waitUntilIdle() {
+    if (std::this_thread::get_id() == thread_.get_id()) return;
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !running_; });
+}
+
 void UiThread::loop() {
     while (true) {
         std::function<void()> work;
         {
             std::unique_lock lock(mutex_);
+            running_ = false;
+            if (queue_.empty()) idle_.notify_all();
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and nothing left
             work = std::move(queue_.front());
             queue_.pop_front();
+            running_ = true;
         }
         try {
             if (work) work();

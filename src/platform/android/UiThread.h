@@ -17,6 +17,8 @@ public:
 
     /// Any thread.
     void post(std::function<void()> work);
+    /// Returns once everything posted so far has run (at once on the UI thread itself).
+    void waitUntilIdle();
     std::thread::id id() const { return thread_.get_id(); }
 
 private:
@@ -24,7 +26,9 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<std::function<void()>> queue_;
     bool stopping_ = false;
-    std::thread thread_;  // last: starts after the queue exists
+    bool running_ = false;  // an item is out of the queue and not finished
+    std::thread thread_;    // last: starts after the queue exists
 };

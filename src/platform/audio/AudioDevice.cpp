@@ -1,8 +1,10 @@
 #include "platform/audio/AudioDevice.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioStream.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Object.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -238,6 +240,18 @@ double AudioDevice::clock() const {
     if (!Engine::find()) return 0;
     const double now = paused_ ? pausedAt_ : Engine::current().clock().unscaledTime;
     return now - pausedTotal_;
+}
+
+void AudioDevice::setGroupMuted(AudioGroup group, bool muted) {
+    bool& flag = mutedGroups_[static_cast<std::size_t>(group)];
+    if (flag == muted) return;
+    flag = muted;
+    if (!Engine::find()) return;
+    Engine::current().visitObjects([group](Object& o) {
+        for (AudioSource* source : o.getComponents<AudioSource>())
+            if (source->group() == group) source->applyGain();
+        return true;
+    });
 }
 
 void AudioDevice::onPause(bool paused) {

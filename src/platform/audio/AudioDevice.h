@@ -13,8 +13,10 @@
 //
 // One open device per process at a time (OpenAL's current context is process-wide).
 // Main thread only.
+#include "platform/audio/AudioGroup.h"
 #include "platform/core/EngineSystem.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -64,6 +66,13 @@ public:
     double clock() const;
     bool paused() const { return paused_; }
 
+    /// Silences every source of a group (playing ones at once) without stopping them, until
+    /// unmuted. Not kept: whoever owns the setting sets it again on a new device.
+    void setGroupMuted(AudioGroup group, bool muted);
+    bool groupMuted(AudioGroup group) const {
+        return mutedGroups_[static_cast<std::size_t>(group)];
+    }
+
     /// Pauses the mixer (true) and resumes it (false): playing sources hold their place and
     /// still count as playing, so nothing that waits for a sound's end fires while paused.
     void onPause(bool paused) override;
@@ -81,6 +90,7 @@ private:
     std::vector<float> mixBuffer_;
     double renderDebt_ = 0;  // loopback: frames of game time not yet mixed
     bool paused_ = false;
+    std::array<bool, 2> mutedGroups_{};
     double pausedAt_ = 0;
     double pausedTotal_ = 0;
 };

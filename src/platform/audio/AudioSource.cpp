@@ -22,6 +22,7 @@ AudioSource::AudioSource(const AudioSource& other)
       pitch_(other.pitch_),
       loop_(other.loop_),
       mute_(other.mute_),
+      group_(other.group_),
       playOnAwake_(other.playOnAwake_) {
     head_.setRate(0, pitch_);
     head_.setLoop(0, loop_);
@@ -76,7 +77,17 @@ unsigned int AudioSource::voice() {
 }
 
 void AudioSource::applyGain() {
-    if (voiceAlive()) alSourcef(voice_, AL_GAIN, mute_ ? 0.f : volume_);
+    if (voiceAlive()) alSourcef(voice_, AL_GAIN, silenced() ? 0.f : volume_);
+}
+
+bool AudioSource::silenced() const {
+    const AudioDevice* d = device();
+    return mute_ || (d && d->groupMuted(group_));
+}
+
+void AudioSource::setGroup(AudioGroup group) {
+    group_ = group;
+    applyGain();
 }
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
@@ -195,4 +206,5 @@ void AudioSource::describe(nlohmann::json& out) const {
     out["playing"] = isPlaying();
     out["volume"] = volume_;
     out["loop"] = loop_;
+    if (silenced()) out["silenced"] = true;
 }

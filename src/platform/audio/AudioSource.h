@@ -11,6 +11,7 @@
 // pause, pitch, loop and the clip's length on the audio clock, as the mixer would: logic that
 // waits for a sound's end runs the same with and without sound.
 // Main thread only.
+#include "platform/audio/AudioGroup.h"
 #include "platform/audio/PlayHead.h"
 #include "platform/core/Component.h"
 
@@ -43,6 +44,10 @@ public:
     bool mute() const { return mute_; }
     /// Silences the source without stopping it.
     void setMute(bool mute);
+    AudioGroup group() const { return group_; }
+    void setGroup(AudioGroup group);
+    /// Silent through its own mute or its group's.
+    bool silenced() const;
     bool playOnAwake() const { return playOnAwake_; }
     void setPlayOnAwake(bool play) { playOnAwake_ = play; }
 
@@ -63,6 +68,8 @@ public:
     void onEnable() override;
     void onDisable() override;
     void describe(nlohmann::json& out) const override;
+    /// The device calls it when a group's mute changes.
+    void applyGain();
 
 private:
     AudioDevice* device() const;
@@ -70,13 +77,13 @@ private:
     /// The OpenAL source, made on first need; 0 when no device is open or none can be made.
     unsigned int voice();
     bool voiceAlive() const;
-    void applyGain();
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1;
     float pitch_ = 1;
     bool loop_ = false;
     bool mute_ = false;
+    AudioGroup group_ = AudioGroup::Effects;
     bool playOnAwake_ = true;
     bool started_ = false;
     bool mixing_ = false;  // the playback since play() runs on the voice, else on head_

@@ -45,7 +45,8 @@ T parseNumber(const char* option, const std::string& text, T min, T max,
     return value;
 }
 
-constexpr int kMaxSide = 16384;
+constexpr int kMaxSide = RunOptions::kMaxSide;
+constexpr double kMaxSeconds = RunOptions::kMaxSeconds;
 
 Vec2i parseSize(const std::string& s) {
     const auto x = s.find('x');
@@ -61,18 +62,22 @@ Vec2i parseSize(const std::string& s) {
     return {w, h};
 }
 
-RunOptions::Screenshot parseScreenshot(const std::string& s) {
+// SECONDS:PATH, for the outputs written during a run.
+RunOptions::TimedFile parseTimedFile(const char* option, const std::string& s,
+                                     const char* example) {
     const auto colon = s.find(':');
     double t = -1;
     if (colon == std::string::npos || colon + 1 >= s.size() ||
         std::from_chars(s.data(), s.data() + colon, t).ptr != s.data() + colon ||
-        !std::isfinite(t) || t < 0) {
-        throw Invalid(fmt::format(
-            "--screenshot {}: expected SECONDS:PATH with seconds 0 or more, e.g. 1.5:shot.png", s));
+        !std::isfinite(t) || t < 0 || t > kMaxSeconds) {
+        throw Invalid(
+            fmt::format("{} {}: expected SECONDS:PATH with seconds from 0 to {} (a day), "
+                        "e.g. {}",
+                        option, s, kMaxSeconds, example));
     }
-    RunOptions::Screenshot shot{t, fs::path(s.substr(colon + 1))};
-    checkOutputFolder(shot.path, "--screenshot");
-    return shot;
+    RunOptions::TimedFile file{t, fs::path(s.substr(colon + 1))};
+    checkOutputFolder(file.path, option);
+    return file;
 }
 
 // An override holds a few keys; anything near this size is not a settings file.
@@ -93,7 +98,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
     std::string size = "1280x720";
     std::optional<std::string> fixedDt, seed, seconds, frames, screen, inputFile, dumpScene,
         dataDir, settings, lang, assets;
-    std::vector<std::string> shots;
+    std::vector<std::string> shots, dumpsAt;
     app.add_flag("--headless", o.headless, "Run without a window or audio device");
     app.add_option("--size", size,
                    fmt::format("Screen size in pixels, WIDTHxHEIGHT, each 1 to {} (default "
@@ -103,8 +108,10 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
                    "Seconds per frame, 0.000001 to 1 (headless default 1/60; windowed: real "
                    "time)");
     app.add_option("--seed", seed, "Seed of the random source, 0 or more (default 0)");
-    auto* secOpt = app.add_option("--seconds", seconds, "Run that many seconds, then exit 0");
-    auto* frameOpt = app.add_option("--frames", frames, "Run that many frames, then exit 0");
+    auto* secOpt = app.add_option("--seconds", seconds,
+                                  "Run that many seconds (up to 86400, a day), then exit 0");
+    auto* frameOpt =
+        app.add_option("--frames", frames, "Run that many frames (up to 5184000), then exit 0");
     secOpt->excludes(frameOpt);
     app.add_option("--input", inputFile, "Touch replay file (see docs/running.md)")
         ->check(kNotEmpty);
@@ -112,6 +119,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
                    "SECONDS:PATH, a PNG of the frame at that time (repeatable)")
         ->check(kNotEmpty);
     app.add_option("--dump-scene", dumpScene, "Write the scene tree as JSON to PATH at exit")
+        ->check(kNotEmpty);
+    app.add_option("--dump-scene-at", dumpsAt,
+                   "SECONDS:PATH, the scene tree as JSON after the frame at that time (repeatable)")
         ->check(kNotEmpty);
     app.add_option("--data-dir", dataDir, "Folder for saved data (default: the user's data folder)")
         ->check(kNotEmpty);
@@ -131,7 +141,6 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
     try {
         app.parse(argc, argv);
         constexpr auto kMaxCount = std::numeric_limits<std::uint64_t>::max();
-        constexpr double kMaxDouble = std::numeric_limits<double>::max();
         o.size = parseSize(size);
         if (seed) {
             o.seed =
@@ -145,25 +154,34 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
             o.fixedDeltaTime = 1.f / 60.f;
         }
         if (seconds) {
-            o.seconds = parseNumber<double>("--seconds", *seconds, 0, kMaxDouble,
-                                            "a number of seconds, 0 or more");
+            o.seconds = parseNumber<double>(
+                "--seconds", *seconds, 0, kMaxSeconds,
+                fmt::format("a number of seconds from 0 to {} (a day)", kMaxSeconds));
         }
         if (frames) {
-            o.frames = parseNumber<std::uint64_t>("--frames", *frames, 0, kMaxCount,
-                                                  "a whole number of frames, 0 or more");
+            o.frames = parseNumber<std::uint64_t>(
+                "--frames", *frames, 0, RunOptions::kMaxFrames,
+                fmt::format("a whole number of frames from 0 to {} (a day at 60 a second)",
+                            RunOptions::kMaxFrames));
         }
         if (screen) {
             o.screen = parseNumber<int>("--screen", *screen, 0, screens - 1,
                                         fmt::format("a screen number from 0 to {}", screens - 1));
         }
-        for (const std::string& s : shots) o.screenshots.push_back(parseScreenshot(s));
-        // A screenshot after the end of a run of known length would never be taken.
+        for (const std::string& s : shots)
+            o.screenshots.push_back(parseTimedFile("--screenshot", s, "1.5:shot.png"));
+        for (const std::string& s : dumpsAt)
+            o.sceneDumps.push_back(parseTimedFile("--dump-scene-at", s, "1.5:scene.json"));
+        // An output after the end of a run of known length would never be written.
         std::optional<double> runLength = o.seconds;
         if (o.frames && o.fixedDeltaTime > 0) runLength = double(*o.frames) * o.fixedDeltaTime;
-        for (const auto& s : o.screenshots) {
-            if (runLength && s.time > *runLength + 1e-6) {
-                throw Invalid(fmt::format("--screenshot at {} s is after the end of the run ({} s)",
-                                          s.time, *runLength));
+        for (const auto& [option, files] : {std::pair{"--screenshot", &o.screenshots},
+                                            std::pair{"--dump-scene-at", &o.sceneDumps}}) {
+            for (const auto& f : *files) {
+                if (runLength && f.time > *runLength + 1e-6) {
+                    throw Invalid(fmt::format("{} at {} s is after the end of the run ({} s)",
+                                              option, f.time, *runLength));
+                }
             }
         }
         if (inputFile) {
@@ -192,6 +210,12 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
         std::error_code ec;
         if (!fs::is_directory(o.platform.assetsDir, ec)) {
             throw Invalid(fmt::format("assets folder {} not found (use --assets DIR)",
+                                      o.platform.assetsDir.string()));
+        }
+        // Every assets folder holds the settings; without them it is some other folder.
+        if (!fs::is_regular_file(o.platform.assetsDir / "settings.json", ec)) {
+            throw Invalid(fmt::format("{}{}: not an assets folder (no settings.json in it)",
+                                      assets ? "--assets " : "assets folder ",
                                       o.platform.assetsDir.string()));
         }
         o.platform.haptics = !o.headless;

@@ -1,7 +1,9 @@
 #include "platform/backend/ReplayScript.h"
 
 #include "platform/backend/InputFile.h"
+#include "platform/backend/RunOptions.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
@@ -69,17 +71,30 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
             error = fmt::format("{}: {}", lineNo, why);
             return std::nullopt;
         };
-        if (f.size() != 5)
-            return fail(fmt::format("expected 5 fields (time finger phase x y), got {}", f.size()));
+        const bool back = f.size() == 2 && f[1] == "back";
+        if (f.size() != 5 && !back) {
+            return fail(fmt::format(
+                "expected 5 fields (time finger phase x y) or 2 (time back), got {}", f.size()));
+        }
         Event e;
         e.line = lineNo;
-        // Infinite or NaN times would never come due and would hold back every later event.
-        if (!number(f[0], e.time) || !std::isfinite(e.time) || e.time < 0)
-            return fail(fmt::format("bad time '{}' (seconds, 0 or more)", f[0]));
+        // Infinite or NaN times would never come due and would hold back every later event; a
+        // run lasts until its last event, so none may be later than a run may last.
+        if (!number(f[0], e.time) || !std::isfinite(e.time) || e.time < 0 ||
+            e.time > RunOptions::kMaxSeconds) {
+            return fail(fmt::format("bad time '{}' (seconds, from 0 to {}: a day)", safeText(f[0]),
+                                    RunOptions::kMaxSeconds));
+        }
+        if (back) {
+            e.phase = Phase::Back;
+            script.events_.push_back(e);
+            continue;
+        }
         if (!number(f[1], e.finger) || e.finger < 0)
-            return fail(fmt::format("bad finger id '{}'", f[1]));
+            return fail(fmt::format("bad finger id '{}'", safeText(f[1])));
         if (!phaseOf(f[2], e.phase)) {
-            return fail(fmt::format("bad phase '{}' (down, move, hold, up or cancel)", f[2]));
+            return fail(
+                fmt::format("bad phase '{}' (down, move, hold, up or cancel)", safeText(f[2])));
         }
         std::string_view x = f[3], y = f[4];
         e.world = x.starts_with("w:");
@@ -89,9 +104,9 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
             y.remove_prefix(2);
         }
         if (!number(x, e.position.x) || !std::isfinite(e.position.x))
-            return fail(fmt::format("bad x '{}'", f[3]));
+            return fail(fmt::format("bad x '{}'", safeText(f[3])));
         if (!number(y, e.position.y) || !std::isfinite(e.position.y))
-            return fail(fmt::format("bad y '{}'", f[4]));
+            return fail(fmt::format("bad y '{}'", safeText(f[4])));
         script.events_.push_back(e);
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
@@ -139,6 +154,9 @@ void ReplayScript::feedUntil(double time, Input& input) {
                 break;
             case Phase::Cancel:
                 input.fingerCancel(e.finger);
+                break;
+            case Phase::Back:
+                input.backKey();
                 break;
         }
     }

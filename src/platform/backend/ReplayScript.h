@@ -1,13 +1,15 @@
 #pragma once
-// Scripted touches for headless runs. One event per line:
+// Scripted touches and back-key presses for headless runs. One event per line:
 //   <time s> <finger> <down|move|hold|up|cancel> <x> <y>
-// Times are finite and 0 or more; x and y are finite screen pixels (bottom-left origin), or
-// world units of the main camera when x carries a "w:" prefix (y may carry it too). '#' starts a
-// comment; blank lines are skipped.
+//   <time s> back
+// Times are from 0 to a day (RunOptions::kMaxSeconds); x and y are finite screen pixels
+// (bottom-left origin), or world units of the main camera when x carries a "w:" prefix (y may carry
+// it too). '#' starts a comment; blank lines are skipped.
 //   0.5  0 down w:1.25 -2
 //   0.75 0 move 640 360     # pixels
 // Events are kept in time order (equal times keep file order). "hold" says the finger stays
 // down (its position is ignored); finger ids are the device's, mapped by Input like real ones.
+// "back" presses the device's back key (Escape on desktop) in the frame it comes due.
 #include "platform/core/Math.h"
 
 #include <cstdint>
@@ -20,7 +22,8 @@ class Input;
 
 class ReplayScript {
 public:
-    enum class Phase { Down, Move, Hold, Up, Cancel };
+    /// Back is the back key's press, not a finger's.
+    enum class Phase { Down, Move, Hold, Up, Cancel, Back };
     struct Event {
         double time = 0;
         std::int64_t finger = 0;

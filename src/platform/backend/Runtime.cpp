@@ -1,5 +1,6 @@
 #include "platform/backend/Runtime.h"
 
+#include "platform/android/AndroidBridge.h"
 #include "platform/backend/DesktopBackend.h"
 #include "platform/backend/EngineSystems.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -17,8 +18,10 @@
 #include <stdexcept>
 
 Runtime::Runtime(RunOptions options) : options_(std::move(options)) {
-    std::stable_sort(options_.screenshots.begin(), options_.screenshots.end(),
-                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    for (auto* files : {&options_.screenshots, &options_.sceneDumps}) {
+        std::stable_sort(files->begin(), files->end(),
+                         [](const auto& a, const auto& b) { return a.time < b.time; });
+    }
     if (options_.headless) {
         // No display and no sound card needed; drawing, when asked for, is in software.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -56,6 +59,7 @@ Runtime::~Runtime() {
 void Runtime::addSystems() {
     EngineSystemsSetup setup;
     setup.platform = std::make_unique<Platform>(options_.platform);
+    platform_ = setup.platform.get();
     // Headless runs have null audio: sources keep their timing on the game clock, nothing is
     // mixed (tests that listen to samples open a loopback device of their own).
     setup.audio.mode = options_.headless ? AudioDevice::Mode::Silent : AudioDevice::Mode::Output;
@@ -71,7 +75,7 @@ bool Runtime::step() {
     const double frameTime = clock.unscaledTime + dt;
     constexpr double kSlack = 1e-6;
 
-    std::vector<std::pair<const RunOptions::Screenshot*, std::shared_ptr<ScreenCapture>>> shots;
+    std::vector<std::pair<const RunOptions::TimedFile*, std::shared_ptr<ScreenCapture>>> shots;
     const Vec2i screen = engine_->screenSize();
     while (nextScreenshot_ < options_.screenshots.size() &&
            options_.screenshots[nextScreenshot_].time <= frameTime + kSlack) {
@@ -83,6 +87,17 @@ bool Runtime::step() {
         if (options_.input) options_.input->feedUntil(frameTime, input);
         return k;
     });
+    // What the frame sent to the UI thread is back in the main thread's queue before the next
+    // frame, however busy the machine: a seeded headless run repeats exactly.
+    if (options_.headless) platform_->android().waitForUiThread();
+    while (nextSceneDump_ < options_.sceneDumps.size() &&
+           options_.sceneDumps[nextSceneDump_].time <= frameTime + kSlack) {
+        const RunOptions::TimedFile& dump = options_.sceneDumps[nextSceneDump_++];
+        if (!SceneDump::write(*engine_, dump.path)) {
+            Log::error("cannot write the scene dump {}", dump.path.string());
+            outputFailed_ = true;
+        }
+    }
     for (auto& [shot, capture] : shots) {
         if (!capture->texture || !capture->texture->savePNG(shot->path.string())) {
             Log::error("screenshot {} could not be written", shot->path.string());
@@ -103,6 +118,7 @@ bool Runtime::finishedByLength() const {
         // Without a length a headless run lasts until nothing scheduled is left (one frame at
         // least).
         const bool pending = nextScreenshot_ < options_.screenshots.size() ||
+                             nextSceneDump_ < options_.sceneDumps.size() ||
                              (options_.input && !options_.input->finished());
         return clock.frameCount > 0 && !pending;
     }
@@ -122,6 +138,10 @@ int Runtime::run() {
     } else if (nextScreenshot_ < options_.screenshots.size()) {
         Log::error("the run ended before the screenshot at {} s",
                    options_.screenshots[nextScreenshot_].time);
+        outputFailed_ = true;
+    } else if (nextSceneDump_ < options_.sceneDumps.size()) {
+        Log::error("the run ended before the scene dump at {} s",
+                   options_.sceneDumps[nextSceneDump_].time);
         outputFailed_ = true;
     }
     if (options_.dumpScenePath && !SceneDump::write(*engine_, *options_.dumpScenePath)) {

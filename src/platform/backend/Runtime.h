@@ -1,6 +1,6 @@
 #pragma once
 // Puts a run together: SDL, the engine with its systems, the window or headless backend, the
-// replay script, screenshots, the run's length and the scene dump at exit.
+// replay script, screenshots, the run's length and the scene dumps (during the run and at exit).
 //   Runtime runtime(options);
 //   DemoScene::registerScenes(runtime.engine().scenes(), assets);   // content registers scenes
 //   runtime.engine().scenes().loadScene(0);
@@ -13,6 +13,7 @@
 
 class Backend;
 class Engine;
+class Platform;
 class RenderSystem;
 
 class Runtime {
@@ -28,12 +29,12 @@ public:
     const RunOptions& options() const { return options_; }
 
     /// Runs frames until the run's length, the quit request, SIGINT or SIGTERM, or (headless
-    /// without a length) the last screenshot and replay event. Returns the process exit code:
-    /// 0; 1 when an output (screenshot, scene dump) could not be written; 128 + the signal's
+    /// without a length) the last screenshot, scene dump and replay event. Returns the process exit
+    /// code: 0; 1 when an output (screenshot, scene dump) could not be written; 128 + the signal's
     /// number (130, 143) when a signal stopped it, after writing the outputs all the same.
     int run();
-    /// Runs one frame with the backend's events, the replay and due screenshots; false when
-    /// the run should end (quit asked).
+    /// Runs one frame with the backend's events, the replay and due screenshots and scene
+    /// dumps; false when the run should end (quit asked).
     bool step();
 
 private:
@@ -47,7 +48,9 @@ private:
     bool sdlStarted_ = false;
     std::unique_ptr<Engine> engine_;
     RenderSystem* render_ = nullptr;
+    Platform* platform_ = nullptr;  // an engine system
     std::unique_ptr<Backend> backend_;
     std::size_t nextScreenshot_ = 0;
+    std::size_t nextSceneDump_ = 0;
     bool outputFailed_ = false;
 };

@@ -1,6 +1,8 @@
 #include "platform/remote/DesktopRemoteConfig.h"
 
+#include "platform/core/JsonParse.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/remote/BackgroundThreads.h"
 
 #include <nlohmann/json.hpp>
@@ -26,15 +28,22 @@ DesktopRemoteConfig::~DesktopRemoteConfig() { threads_->joinAll(); }
 
 std::optional<RemoteConfig::Values> DesktopRemoteConfig::parse(std::string_view text,
                                                                std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    // The source is the server's text: keys are echoed only through safeText.
+    nlohmann::json doc;
+    try {
+        doc = parseJson(text);
+    } catch (const JsonParseError& e) {
+        error = e.key().empty() ? e.what() : "value of '" + safeText(e.key()) + "': " + e.what();
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
         error = "not a JSON object";
         return std::nullopt;
     }
     Values values;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (!it->is_string()) {
-            error = "value of '" + it.key() + "' is not a string";
+            error = "value of '" + safeText(it.key()) + "' is not a string";
             return std::nullopt;
         }
         values.emplace(it.key(), it->get<std::string>());
@@ -59,7 +68,10 @@ std::shared_ptr<RemoteFetchTask> DesktopRemoteConfig::fetch(std::chrono::seconds
             fetchSucceeded(std::move(*values));
             task->complete(true);
         } else {
-            Log::warn("remote config: fetch from {} failed: {}", source_, error);
+            if (got.cancelled)
+                Log::info("remote config: fetch from {} cut short: {}", source_, error);
+            else
+                Log::warn("remote config: fetch from {} failed: {}", source_, error);
             fetchFailed();
             task->complete(false, error);
         }

@@ -17,6 +17,8 @@ public:
     struct Fetched {
         std::string body;
         std::string error;  // empty on success
+        /// Ended by the app closing: still a failed fetch, logged as no fault.
+        bool cancelled = false;
     };
     /// Called on a fetch thread.
     using Fetcher = std::function<Fetched(const std::string& url)>;

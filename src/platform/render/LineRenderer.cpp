@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 void LineRenderer::setPositionCount(std::size_t n) {
     const Vec3 fill = positions_.empty() ? Vec3(0.f) : positions_.back();
     positions_.resize(n, fill);
@@ -15,12 +17,19 @@ void LineRenderer::setPosition(std::size_t i, const Vec3& p) {
 }
 
 void LineRenderer::draw(RenderContext& context) {
-    if (positions_.size() < 2) return;
+    drawRange(context, drawnFrom_, positions_.size(), Mat4(1.f));
+}
+
+void LineRenderer::drawRange(RenderContext& context, std::size_t first, std::size_t end,
+                             const Mat4& worldToPass) const {
+    end = std::min(end, positions_.size());
+    if (first + 2 > end) return;
     scratch_.clear();
-    for (const Vec3& p : positions_) scratch_.emplace_back(p);
+    for (std::size_t i = first; i < end; ++i) scratch_.emplace_back(positions_[i]);
     mesh_.build(scratch_, style_);
-    context.drawGeometry(mesh_.vertices, mesh_.indices, texture_.get(),
-                         useWorldSpace_ ? Mat4(1.f) : transform().localToWorldMatrix());
+    context.drawGeometry(
+        mesh_.vertices, mesh_.indices, texture_.get(),
+        useWorldSpace_ ? worldToPass : worldToPass * transform().localToWorldMatrix());
 }
 
 Bounds LineRenderer::bounds() const {

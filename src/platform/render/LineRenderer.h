@@ -1,7 +1,8 @@
 #pragma once
 // A polyline with round joins and caps. Points are in world units, or in the object's local
 // space when useWorldSpace is off (then the transform also scales the width). Width and colour
-// run from start to end along the length.
+// run from start to end along the length of what is drawn. A line may leave its first points to
+// a picture they were painted into (drawnFrom), so drawing it costs only what is left.
 #include "platform/render/LineMesh.h"
 #include "platform/render/Renderer.h"
 
@@ -38,8 +39,16 @@ public:
     void setNumCapVertices(int n) { style_.capVertices = n < 0 ? 0 : n; }
     /// Optional texture stretched along the line (u follows the length); null draws plain colour.
     void setTexture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
+    /// Points before this one are kept (and counted) but not drawn: they are in a picture
+    /// already. Drawing starts at this point, so what follows joins on.
+    std::size_t drawnFrom() const { return drawnFrom_; }
+    void setDrawnFrom(std::size_t first) { drawnFrom_ = first; }
 
     void draw(RenderContext& context) override;
+    /// Draws points [first, end) with world space mapped through `worldToPass` first: how a line
+    /// is painted into a picture.
+    void drawRange(RenderContext& context, std::size_t first, std::size_t end,
+                   const Mat4& worldToPass) const;
     Bounds bounds() const override;
     void describe(nlohmann::json& out) const override;
 
@@ -48,6 +57,7 @@ private:
     bool useWorldSpace_ = true;
     LineMesh::Style style_;
     std::shared_ptr<Texture> texture_;
-    LineMesh mesh_;  // rebuilt when drawn
-    std::vector<Vec2> scratch_;
+    std::size_t drawnFrom_ = 0;
+    mutable LineMesh mesh_;  // rebuilt when drawn
+    mutable std::vector<Vec2> scratch_;
 };

@@ -2,6 +2,8 @@
 // Decodes PNG bytes (libspng, from memory) to 8-bit RGBA, and encodes 8-bit RGB or RGBA. Whatever
 // the bytes, it ends in bounded time with an image or an error: truncation, bad checksums and
 // headers beyond the size limits are errors, checked before the pixels are allocated.
+#include "platform/render/PixelBuffer.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,8 +19,8 @@ struct PngImage {
     int height = 0;
     /// False for colour types without alpha and without a transparency chunk.
     bool hasAlpha = false;
-    std::vector<std::uint8_t> rgba;  // width * height * 4, rows top-down
-    std::string error;               // empty when decoded
+    PixelBuffer rgba;   // width * height * 4, rows top-down
+    std::string error;  // empty when decoded
 
     bool ok() const { return error.empty(); }
 

@@ -40,11 +40,13 @@ RenderContext::RenderContext(RenderTarget& target, const Camera& camera, Vec2i s
     const Vec2 centre = px.center();
     m.c = Vec2(centre.x, float(screenSize.y) - centre.y) - (m.a * eye.x + m.b * eye.y);
     view_ = m;
+    clip_ = Rect(px.x, float(screenSize.y) - px.y - px.height, px.width, px.height);
 }
 
 RenderContext::RenderContext(RenderTarget& target, Vec2i screenSize)
     : target_(&target), screenSize_(screenSize) {
     view_ = {Vec2(1, 0), Vec2(0, -1), Vec2(0, float(screenSize.y))};
+    clip_ = Rect(0, 0, float(screenSize.x), float(screenSize.y));
 }
 
 Vec3 RenderContext::worldToScreen(const Vec3& world) const {
@@ -85,10 +87,19 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
     const Vec2 v = -m.b * size.y;
     const float w = glm::length(u), h = glm::length(v);
     if (w < 1e-4f || h < 1e-4f) return;
+    const Vec2 centre = m.apply(Vec2((0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y));
+    // Nothing of it on the viewport: no copy is made for it, so art far from the view costs
+    // nothing on the GPU.
+    const Vec2 reach = (glm::abs(u) + glm::abs(v)) * 0.5f;
+    if (centre.x + reach.x < clip_.x || centre.x - reach.x > clip_.x + clip_.width ||
+        centre.y + reach.y < clip_.y || centre.y - reach.y > clip_.y + clip_.height)
+        return;
     const bool whole = region.x == 0 && region.y == 0 && region.width == texture.width() &&
                        region.height == texture.height();
-    SDL_Texture* tex = texture.gpuTexture(
-        *target_, whole ? Vec2i(int(std::lround(w)), int(std::lround(h))) : Vec2i(0, 0));
+    // Rounded up, so pieces of one picture drawn side by side on whole pixels never leave a gap.
+    const auto shown = [](float length) { return int(std::ceil(length - 0.01f)); };
+    SDL_Texture* tex =
+        texture.gpuTexture(*target_, whole ? Vec2i(shown(w), shown(h)) : Vec2i(0, 0));
     if (!tex) return;
     SDL_Renderer* r = target_->sdl();
     SDL_SetTextureColorMod(tex, color.r8(), color.g8(), color.b8());
@@ -98,7 +109,6 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
     SDL_QueryTexture(tex, nullptr, nullptr, &copyW, &copyH);
     const float kx = float(copyW) / float(texture.width());
     const float ky = float(copyH) / float(texture.height());
-    const Vec2 centre = m.apply(Vec2((0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y));
     const SDL_Rect src{int(std::lround(region.x * kx)),
                        int(std::lround((texture.height() - region.y - region.height) * ky)),
                        int(std::lround(region.width * kx)), int(std::lround(region.height * ky))};
@@ -118,7 +128,7 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
         ++drawCalls_;
         const bool upright = std::fabs(angle) < 1e-3f && !flipV && !flipH;
         // Within a pixel of its size: drawn on whole pixels, so the renderer copies rather than
-        // scales it.
+        // scales it. Copies are never smaller than shown, so pieces side by side cannot part.
         if (upright && std::fabs(w - float(src.w)) <= 1.f && std::fabs(h - float(src.h)) <= 1.f)
             dst = {std::round(centre.x - src.w * 0.5f), std::round(centre.y - src.h * 0.5f),
                    float(src.w), float(src.h)};
@@ -155,6 +165,29 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
     static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
     ++drawCalls_;
     SDL_RenderGeometry(r, tex, out, 4, kIdx, 6);
+}
+
+void RenderContext::drawColumn(Texture& column, Vec2 size, const Mat4& world) {
+    const Affine m = toPixels(world);
+    const Vec2 a = m.apply(-size * 0.5f), b = m.apply(size * 0.5f);
+    const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    const float x0 = std::max(lo.x, clip_.x), x1 = std::min(hi.x, clip_.x + clip_.width);
+    const float y0 = std::max(lo.y, clip_.y), y1 = std::min(hi.y, clip_.y + clip_.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Texture* tex = column.gpuTexture(*target_);
+    if (!tex) return;
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, column.isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Rows on whole pixels, counted from the quad's top.
+    const int top = int(std::lround(y0)), bottom = int(std::lround(y1));
+    const int left = int(std::lround(x0)), right = int(std::lround(x1));
+    if (bottom <= top || right <= left) return;
+    SDL_Rect src{0, int(std::lround(y0 - lo.y)), 1, std::min(bottom - top, column.height())};
+    src.y = std::clamp(src.y, 0, column.height() - src.h);
+    const SDL_Rect dst{left, top, right - left, src.h};
+    ++drawCalls_;
+    SDL_RenderCopy(target_->sdl(), tex, &src, &dst);
 }
 
 void RenderContext::drawGeometry(std::span<const RenderVertex> vertices,

@@ -49,6 +49,11 @@ public:
     /// `pivot` (0..1 of the quad, bottom-left = 0,0) sits at the origin of `world`.
     void drawTexture(Texture& texture, const Rect& region, Vec2 size, Vec2 pivot, const Mat4& world,
                      const Color& color, bool flipX = false, bool flipY = false);
+    /// A texture one pixel wide as an upright quad of `size` units centred on the origin of
+    /// `world`, its rows one to one with the quad's rows on screen (as many rows as the quad is
+    /// tall there) and each stretched across: only the part on the viewport is copied. Upright
+    /// quads only.
+    void drawColumn(Texture& column, Vec2 size, const Mat4& world);
     /// Triangles: three indices per triangle into `vertices`; texture may be null (plain colour).
     /// Positions are multiplied by `world` first.
     void drawGeometry(std::span<const RenderVertex> vertices, std::span<const int> indices,
@@ -73,6 +78,7 @@ private:
     const Camera* camera_ = nullptr;
     Vec2i screenSize_;
     Affine view_{};  // pass units -> target pixels
+    Rect clip_;      // what the pass draws on, in target pixels (top-left origin)
     float scale_ = 1;
     std::uint32_t drawCalls_ = 0;
 };

@@ -23,8 +23,11 @@ std::uint32_t preferredFormat(SDL_Renderer* renderer) {
 RenderTarget::RenderTarget(SDL_Renderer* windowRenderer)
     : renderer_(windowRenderer), textureFormat_(preferredFormat(windowRenderer)) {}
 
-RenderTarget::RenderTarget(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface), textureFormat_(preferredFormat(renderer)) {}
+RenderTarget::RenderTarget(SDL_Renderer* renderer, SDL_Surface* surface, bool ownsSurface)
+    : renderer_(renderer),
+      surface_(surface),
+      ownsSurface_(ownsSurface),
+      textureFormat_(preferredFormat(renderer)) {}
 
 std::unique_ptr<RenderTarget> RenderTarget::createOffscreen(Vec2i size) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
@@ -36,16 +39,23 @@ std::unique_ptr<RenderTarget> RenderTarget::createOffscreen(Vec2i size) {
         throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<RenderTarget>(new RenderTarget(renderer, surface));
+    return std::unique_ptr<RenderTarget>(new RenderTarget(renderer, surface, true));
+}
+
+std::unique_ptr<RenderTarget> RenderTarget::createOn(Texture& texture) {
+    SDL_Surface* surface = texture.surface();
+    if (!surface) throw std::runtime_error("painting into a texture without pixels");
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<RenderTarget>(new RenderTarget(renderer, surface, false));
 }
 
 RenderTarget::~RenderTarget() {
     // SDL frees a renderer's textures with it; the textures must not free them again.
     for (Texture* t : textures_) t->forgetTarget(this);
-    if (surface_) {
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
+    if (surface_) SDL_DestroyRenderer(renderer_);
+    if (ownsSurface_) SDL_FreeSurface(surface_);
 }
 
 Vec2i RenderTarget::size() const {
@@ -89,6 +99,12 @@ void RenderTarget::present() {
     } else {
         SDL_RenderPresent(renderer_);
     }
+}
+
+void RenderTarget::clear(Color32 color) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(renderer_);
 }
 
 void RenderTarget::track(Texture* t) {

@@ -16,9 +16,11 @@
 #include <stdexcept>
 
 namespace {
-SDL_Surface* newSurface(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 0), std::max(h, 0), 32,
-                                                    SDL_PIXELFORMAT_RGBA32);
+// An RGBA32 surface over `pixels` (which must outlive it); SDL leaves the pixels alone.
+SDL_Surface* wrap(PixelBuffer& pixels, int w, int h) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), std::max(w, 0), std::max(h, 0), 32,
+                                           std::max(w, 0) * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) throw std::runtime_error(std::string("texture surface: ") + SDL_GetError());
     return s;
 }
@@ -27,23 +29,11 @@ std::uint8_t* row(SDL_Surface* s, int sdlRow) {
     return static_cast<std::uint8_t*>(s->pixels) + sdlRow * s->pitch;
 }
 
-// Decodes to an RGBA32 surface; null (and `error` says why) when the bytes are no PNG.
-// `hasAlpha` tells the format. libspng reports truncation instead of waiting for more bytes; the
-// game's art and downloads are PNGs, so no other codec is loaded.
-SDL_Surface* decodeSurface(std::span<const std::uint8_t> bytes, bool& hasAlpha,
-                           std::string& error) {
-    PngImage png = PngImage::decode(bytes);
-    if (!png.ok()) {
-        error = png.error;
-        return nullptr;
-    }
-    SDL_Surface* s = newSurface(png.width, png.height);
-    const std::size_t rowBytes = std::size_t(png.width) * 4;
-    for (int y = 0; y < png.height; ++y)
-        std::memcpy(row(s, y), png.rgba.data() + y * rowBytes, rowBytes);
-    hasAlpha = png.hasAlpha;
-    return s;
-}
+// How much larger than its pixels art is copied for the GPU: smooth art (a lens's rim) is drawn
+// small and shown large.
+constexpr int kMostShown = 6;
+
+std::size_t bytesFor(int w, int h) { return std::size_t(std::max(w, 0)) * std::max(h, 0) * 4; }
 
 }  // namespace
 
@@ -52,10 +42,18 @@ Texture::Texture(int width, int height, Format format)
     ensurePixels();
 }
 
+void Texture::adopt(int width, int height, PixelBuffer&& rgba) {
+    freePixels();
+    pixels_ = std::move(rgba);
+    surface_ = wrap(pixels_, width, height);
+    width_ = width;
+    height_ = height;
+}
+
 void Texture::ensurePixels() {
+    ensureLoaded();
     if (surface_) return;
-    surface_ = newSurface(width_, height_);
-    SDL_FillRect(surface_, nullptr, 0);
+    adopt(width_, height_, PixelBuffer(bytesFor(width_, height_)));  // zeroed: transparent black
     if (format_ == Format::RGB24) {
         for (int y = 0; y < height_; ++y) {
             std::uint8_t* p = row(surface_, y);
@@ -64,8 +62,12 @@ void Texture::ensurePixels() {
     }
 }
 
-Texture::Texture(SDL_Surface* rgba, Format format)
-    : surface_(rgba), width_(rgba->w), height_(rgba->h), format_(format) {}
+void Texture::ensureLoaded() {
+    if (surface_ || !gpu_.empty() || !loader_) return;
+    const std::function<void()> loader = std::move(loader_);
+    loader_ = nullptr;
+    loader();
+}
 
 Texture::~Texture() {
     dropGpuCopies();
@@ -75,6 +77,7 @@ Texture::~Texture() {
 void Texture::freePixels() {
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
+    pixels_.release();
 }
 
 std::shared_ptr<Texture> Texture::create(int width, int height, Format format) {
@@ -88,14 +91,15 @@ std::shared_ptr<Texture> Texture::load(const std::string& path) {
         return nullptr;
     }
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    bool alpha = true;
-    std::string error;
-    SDL_Surface* s = decodeSurface(bytes, alpha, error);
-    if (!s) {
-        Log::error("cannot decode image '{}': {}", path, error);
+    PngImage png = PngImage::decode(bytes);
+    if (!png.ok()) {
+        Log::error("cannot decode image '{}': {}", path, png.error);
         return nullptr;
     }
-    return std::shared_ptr<Texture>(new Texture(s, alpha ? Format::RGBA32 : Format::RGB24));
+    auto t = unloaded(png.width, png.height);
+    t->format_ = png.hasAlpha ? Format::RGBA32 : Format::RGB24;
+    t->adopt(png.width, png.height, std::move(png.rgba));
+    return t;
 }
 
 std::shared_ptr<Texture> Texture::decode(std::span<const std::uint8_t> bytes) {
@@ -120,20 +124,14 @@ std::shared_ptr<Texture> Texture::unloaded(int width, int height) {
     return t;
 }
 
-void Texture::fill(int width, int height, std::vector<std::uint8_t>&& rgbaTopDown, bool opaque) {
-    if (rgbaTopDown.size() != std::size_t(std::max(width, 0)) * std::max(height, 0) * 4) {
+void Texture::fill(int width, int height, PixelBuffer&& rgbaTopDown, bool opaque) {
+    if (rgbaTopDown.size() != bytesFor(width, height)) {
         Log::error("texture: {} bytes given for {}x{}", rgbaTopDown.size(), width, height);
         return;
     }
     dropGpuCopies();
-    freePixels();
-    surface_ = newSurface(width, height);
-    const std::size_t rowBytes = std::size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(row(surface_, y), rgbaTopDown.data() + y * rowBytes, rowBytes);
-    rgbaTopDown = {};
-    width_ = width;
-    height_ = height;
+    loader_ = nullptr;
+    adopt(width, height, std::move(rgbaTopDown));
     format_ = opaque ? Format::RGB24 : Format::RGBA32;
     markChanged();
 }
@@ -141,6 +139,7 @@ void Texture::fill(int width, int height, std::vector<std::uint8_t>&& rgbaTopDow
 void Texture::unload() {
     dropGpuCopies();
     freePixels();
+    loader_ = nullptr;
 }
 
 void Texture::setFilter(Filter f) {
@@ -153,6 +152,7 @@ void Texture::setFilter(Filter f) {
 }
 
 Color32 Texture::getPixel(int x, int y) const {
+    const_cast<Texture*>(this)->ensureLoaded();
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     const std::uint8_t* p = row(surface_, height_ - 1 - y) + x * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -183,6 +183,7 @@ Color Texture::getPixelBilinear(float u, float v) const {
 }
 
 std::vector<Color32> Texture::getPixels() const {
+    const_cast<Texture*>(this)->ensureLoaded();
     std::vector<Color32> out(std::size_t(width_) * height_);
     if (!surface_) return out;
     for (int y = 0; y < height_; ++y) {
@@ -209,6 +210,8 @@ bool Texture::setPixels(std::span<const Color32> pixels) {
 void Texture::resize(int width, int height) {
     Texture fresh(width, height, format_);
     std::swap(surface_, fresh.surface_);
+    std::swap(pixels_, fresh.pixels_);
+    loader_ = nullptr;
     width_ = fresh.width_;
     height_ = fresh.height_;
     dropGpuCopies();
@@ -224,19 +227,15 @@ void Texture::dropGpuCopies() {
 }
 
 bool Texture::loadImage(std::span<const std::uint8_t> bytes) {
-    bool alpha = true;
-    std::string error;
-    SDL_Surface* s = decodeSurface(bytes, alpha, error);
-    if (!s) {
-        Log::error("cannot decode image ({} bytes): {}", bytes.size(), error);
+    PngImage png = PngImage::decode(bytes);
+    if (!png.ok()) {
+        Log::error("cannot decode image ({} bytes): {}", bytes.size(), png.error);
         return false;
     }
-    format_ = alpha ? Format::RGBA32 : Format::RGB24;
-    freePixels();
-    surface_ = s;
-    width_ = s->w;
-    height_ = s->h;
     dropGpuCopies();
+    loader_ = nullptr;
+    format_ = png.hasAlpha ? Format::RGBA32 : Format::RGB24;
+    adopt(png.width, png.height, std::move(png.rgba));
     markChanged();
     return true;
 }
@@ -270,6 +269,7 @@ bool Texture::readPixels(const Rect& screenRect, int destX, int destY) {
 }
 
 std::vector<std::uint8_t> Texture::encodeToPNG() const {
+    const_cast<Texture*>(this)->ensureLoaded();
     if (!surface_) {
         Log::error("PNG encoding: the texture's pixels are not loaded");
         return {};
@@ -307,13 +307,15 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target, Vec2i shownSize) {
     auto it = std::find_if(gpu_.begin(), gpu_.end(),
                            [&](const GpuCopy& g) { return g.target == &target; });
     if (it == gpu_.end()) {
+        ensureLoaded();
         if (width_ == 0 || height_ == 0 || !surface_) return nullptr;
         Vec2i copy = size();
-        // Backgrounds stretched to cover the view are shown larger; no more than 30 % smaller,
-        // so a first draw mid-tween cannot leave a small copy to be blown up later.
-        if (static_ && isOpaque() && shownSize.x <= 2 * width_ && shownSize.y <= 2 * height_ &&
-            shownSize.x * 10 >= width_ * 7 && shownSize.y * 10 >= height_ * 7 &&
-            (std::abs(shownSize.x - width_) > 1 || std::abs(shownSize.y - height_) > 1))
+        // Art shown larger than it is (backgrounds stretched to cover the view, a zoomed camera)
+        // is scaled once here. Art shown smaller keeps its size: what first shows mid-entrance,
+        // growing from nothing, must not leave a small copy to be blown up later.
+        if (static_ && shownSize.x <= kMostShown * width_ && shownSize.y <= kMostShown * height_ &&
+            shownSize.x >= width_ && shownSize.y >= height_ &&
+            (shownSize.x - width_ > 1 || shownSize.y - height_ > 1))
             copy = shownSize;
         SDL_Texture* t = SDL_CreateTexture(target.sdl(), target.textureFormat(),
                                            SDL_TEXTUREACCESS_STATIC, copy.x, copy.y);
@@ -343,8 +345,10 @@ void Texture::upload(SDL_Texture* texture) {
     // reordered in place: only one image's worth of extra memory at a time.
     SDL_Surface* src = surface_;
     SDL_Surface* scaled = nullptr;
+    PixelBuffer scaledPixels;
     if (w != width_ || h != height_) {
-        scaled = newSurface(w, h);
+        scaledPixels.resize(bytesFor(w, h));
+        scaled = wrap(scaledPixels, w, h);
         if (SDL_SoftStretchLinear(surface_, nullptr, scaled, nullptr) != 0) {
             Log::error("cannot scale a {}x{} texture to {}x{}: {}", width_, height_, w, h,
                        SDL_GetError());

@@ -9,14 +9,18 @@
 // except that the factories may decode on any thread as long as no other thread touches the
 // result.
 //
-// Art that is only drawn can be static: its CPU pixels go once they are on the GPU. A texture
-// can also be unloaded (size kept, no pixels, drawn as nothing) and filled again later, so
-// sprites made before their pixels are needed hold the same texture throughout. RGB24
-// textures are opaque and drawn without blending.
+// Art that is only drawn can be static: its CPU pixels go once they are on the GPU, and its GPU
+// copy is made once at the size it is first shown at. A texture can also be unloaded (size
+// kept, no pixels, drawn as nothing) and filled again later, so sprites made before their
+// pixels are needed hold the same texture throughout; one whose pixels are on their way has a
+// loader that the first draw or read calls to bring them. RGB24 textures are opaque and drawn
+// without blending.
 #include "platform/render/Color32.h"
+#include "platform/render/PixelBuffer.h"
 #include "platform/render/Rect.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -75,12 +79,19 @@ public:
     /// False when no RenderSystem is running.
     bool readPixels(const Rect& screenRect, int destX, int destY);
 
-    /// Takes decoded pixels (RGBA, rows top-down, as PngImage gives them); opaque makes it RGB24.
-    void fill(int width, int height, std::vector<std::uint8_t>&& rgbaTopDown, bool opaque);
-    /// Drops the pixels and GPU copies; the size stays. Reads then give transparent black.
+    /// Takes decoded pixels (RGBA, rows top-down, as PngImage gives them) as its own, without a
+    /// copy; opaque makes it RGB24.
+    void fill(int width, int height, PixelBuffer&& rgbaTopDown, bool opaque);
+    /// Drops the pixels, GPU copies and loader; the size stays. Reads then give transparent black.
     void unload();
     /// Has pixels on the CPU or a GPU copy to draw.
     bool isLoaded() const { return surface_ || !gpu_.empty(); }
+    /// Called once, on the main thread, by the first draw or pixel read of a texture that is not
+    /// loaded; it is expected to fill() it. Replaces an earlier one; empty clears it.
+    void setLoader(std::function<void()> loader) { loader_ = std::move(loader); }
+    bool hasLoader() const { return bool(loader_); }
+    /// Runs the loader, if any, when there is nothing loaded yet.
+    void ensureLoaded();
     bool hasPixels() const { return surface_ != nullptr; }
     /// Static textures free their CPU pixels once a GPU copy holds them; a later write brings
     /// back a cleared image.
@@ -98,17 +109,17 @@ public:
 
     // --- used by the render module ---
     SDL_Surface* surface() const { return surface_; }
-    /// The GPU copy on that target, created or refreshed as needed. A static opaque texture
-    /// first asked for with the size it is shown at (up to twice as large or 30 % smaller) gets a
-    /// copy of that size, scaled once here instead of in every frame; callers map texture pixels to
-    /// the copy's by its size.
+    /// The GPU copy on that target, created or refreshed as needed. A static texture first asked
+    /// for with the larger size it is shown at (up to six times its own) gets a copy of that size,
+    /// scaled once here instead of in every frame; callers map texture pixels to the copy's by its
+    /// size.
     SDL_Texture* gpuTexture(RenderTarget& target, Vec2i shownSize = {0, 0});
     /// Called by a target that goes away: forget its GPU copy (the target destroys it).
     void forgetTarget(const RenderTarget* target);
 
 private:
-    explicit Texture(SDL_Surface* rgba, Format format);
     void dropGpuCopies();
+    void adopt(int width, int height, PixelBuffer&& rgba);
     void ensurePixels();
     void freePixels();
     void upload(SDL_Texture* texture);
@@ -118,11 +129,13 @@ private:
         std::uint64_t version;
     };
 
-    SDL_Surface* surface_ = nullptr;  // RGBA32, top-down rows (SDL's layout); null when unloaded
+    PixelBuffer pixels_;
+    SDL_Surface* surface_ = nullptr;  // over pixels_: RGBA32, top-down rows; null when unloaded
     int width_ = 0, height_ = 0;
     Format format_;
     Filter filter_ = Filter::Bilinear;
     std::uint64_t version_ = 1;
     bool static_ = false;
     std::vector<GpuCopy> gpu_;
+    std::function<void()> loader_;
 };

@@ -17,6 +17,8 @@
 // can park the sequence on the promise's scheduler with SequenceScheduler::parkUntil (polled
 // every frame) or parkSignal (woken by SequenceScheduler::wake). Downloads and animation track
 // entries do so.
+#include "platform/base/SlotPool.h"
+
 #include <bit>
 #include <coroutine>
 #include <cstddef>
@@ -26,12 +28,8 @@
 #include <utility>
 #include <vector>
 
-struct SequenceId {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;
-    bool isNull() const { return index == 0; }
-    bool operator==(const SequenceId&) const = default;
-};
+/// A run of a sequence: a slot of the scheduler's pool.
+using SequenceId = SlotId;
 
 class Sequence;
 class SequenceParking;

@@ -47,8 +47,7 @@ const SequenceScheduler::Slot* SequenceScheduler::slotOf(SequenceId id) const {
 
 SequenceId SequenceScheduler::start(SlotId owner, std::string name, Sequence sequence) {
     if (!sequence.valid()) return {};
-    const SlotId taken = pool_.acquire();
-    const SequenceId id{taken.index, taken.generation};
+    const SequenceId id = pool_.acquire();
     if (id.index == slots_.size()) {
         slots_.emplace_back();
         info_.emplace_back();
@@ -201,6 +200,10 @@ void SequenceScheduler::parkSignal(std::coroutine_handle<SequencePromise> h) { p
 
 void SequenceScheduler::wake(SequenceId id) {
     if (Slot* s = slotOf(id)) woken_.push_back({id.index, s->wait.token});
+}
+
+void SequenceScheduler::resumeNow(SequenceId id) {
+    if (Slot* s = slotOf(id)) resume(id, s->wait.token);
 }
 
 void SequenceScheduler::resumeTimers(TimerHeap& heap, double now) {

@@ -2,7 +2,7 @@
 // Runs the timed sequences of all components. Owned by the Engine; main thread only.
 // Cost per frame follows the number of sequences due (timers sit in a heap), not the number alive.
 // The clock is handed in by beginFrame(): waits read game and unscaled time from here.
-// Owners are the starting components' handles (a HandleId is a SlotId).
+// Owners are the starting components' handles; owners, runs and handles are all SlotIds.
 #include "platform/base/SlotPool.h"
 #include "platform/sequence/Sequence.h"
 
@@ -46,6 +46,10 @@ public:
     /// Parks until wake(id) is called; wake() resumes it in the next sequence phase.
     void parkSignal(std::coroutine_handle<SequencePromise> h);
     void wake(SequenceId id);
+    /// Resumes a sequence parked by parkSignal now, for another system that ends its wait during
+    /// its own pass (a tween's waiters run as its completion steps do). Not from inside a
+    /// sequence phase; nothing for a stale id or a run that is not parked.
+    void resumeNow(SequenceId id);
 
     /// Called with (owner, name, message) when a sequence throws; the sequence ends.
     std::function<void(SlotId, const std::string&, const std::string&)> onError;

@@ -24,6 +24,16 @@ bool writeAll(int fd, std::string_view data) {
 
 fs::path AtomicFile::tempPath(const fs::path& file) { return fs::path(file.string() + ".tmp"); }
 
+void AtomicFile::removeUnfinished(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        if (it->path().extension() != ".tmp" || !it->is_regular_file(ignored)) continue;
+        if (fs::remove(it->path(), ignored))
+            Log::warn("removed the unfinished write {}", it->path().string());
+    }
+}
+
 bool AtomicFile::write(const fs::path& file, std::string_view contents,
                        const std::function<void()>& beforeRename) {
     const fs::path tmp = tempPath(file);

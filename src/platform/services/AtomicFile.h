@@ -14,4 +14,7 @@ public:
     static bool write(const std::filesystem::path& file, std::string_view contents,
                       const std::function<void()>& beforeRename = {});
     static std::filesystem::path tempPath(const std::filesystem::path& file);
+    /// Removes the temporary files that writes into `folder` left when they were cut short (the
+    /// process killed mid-write). Only at start, before anything writes there; logs each one.
+    static void removeUnfinished(const std::filesystem::path& folder);
 };

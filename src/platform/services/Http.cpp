@@ -14,6 +14,13 @@ namespace {
 
 constexpr const char* kCancelled = "cancelled: the HTTP client shut down";
 
+HttpResponse cancelledResponse() {
+    HttpResponse r;
+    r.error = kCancelled;
+    r.cancelled = true;
+    return r;
+}
+
 struct Sink {
     std::vector<std::uint8_t> body;
     std::size_t limit = 0;
@@ -75,21 +82,28 @@ void Http::shutdown() {
         dropped.swap(jobs_);
     }
     wake_.notify_all();
-    for (auto& job : dropped) job.download->finish(HttpResponse{0, kCancelled, {}});
+    for (auto& job : dropped) job.download->finish(cancelledResponse());
 }
 
-std::shared_ptr<Download> Http::get(std::string url) { return enqueue(std::move(url), false); }
-std::shared_ptr<Download> Http::getImage(std::string url) { return enqueue(std::move(url), true); }
+std::shared_ptr<Download> Http::get(std::string url) {
+    return enqueue(std::move(url), Kind::Plain);
+}
+std::shared_ptr<Download> Http::getImage(std::string url) {
+    return enqueue(std::move(url), Kind::Image);
+}
+std::shared_ptr<Download> Http::probe(std::string url, std::size_t maxChars) {
+    return enqueue(std::move(url), Kind::Probe, std::max<std::size_t>(maxChars, 1));
+}
 
-std::shared_ptr<Download> Http::enqueue(std::string url, bool image) {
+std::shared_ptr<Download> Http::enqueue(std::string url, Kind kind, std::size_t keepFirst) {
     auto download = std::make_shared<Download>(std::move(url));
     {
         std::lock_guard lock(mutex_);
         if (stopping_) {
-            download->finish(HttpResponse{0, kCancelled, {}});
+            download->finish(cancelledResponse());
             return download;
         }
-        jobs_.push_back({download, image});
+        jobs_.push_back({download, kind, keepFirst});
     }
     wake_.notify_one();
     return download;
@@ -110,8 +124,8 @@ void Http::workerLoop() {
 }
 
 void Http::run(const Job& job) const {
-    HttpResponse r = perform(Request{job.download->url(), defaults_, 0, &stopping_});
-    if (r.ok() && job.image) {
+    HttpResponse r = perform(Request{job.download->url(), defaults_, job.keepFirst, &stopping_});
+    if (r.ok() && job.kind == Kind::Image) {
         auto size = ImageHeader::size(r.body);
         if (!size) {
             r.error = "not a PNG or JPEG image";
@@ -121,7 +135,8 @@ void Http::run(const Job& job) const {
         }
         if (!r.ok()) r.body.clear();
     }
-    if (!r.ok()) Log::warn("download {} failed: {}", safeText(job.download->url()), r.error);
+    if (!r.ok() && !r.cancelled && job.kind != Kind::Probe)
+        Log::warn("download {} failed: {}", safeText(job.download->url()), r.error);
     job.download->finish(std::move(r));
 }
 
@@ -129,16 +144,9 @@ HttpResponse Http::fetch(const std::string& url, const HttpOptions& options) con
     return perform(Request{url, options, 0, &stopping_});
 }
 
-HttpResponse Http::probe(const std::string& url, std::size_t maxChars) const {
-    return perform(Request{url, defaults_, std::max<std::size_t>(maxChars, 1), &stopping_});
-}
-
 HttpResponse Http::perform(const Request& request) const {
+    if (stopping_) return cancelledResponse();
     HttpResponse response;
-    if (stopping_) {
-        response.error = kCancelled;
-        return response;
-    }
     // Loaded on first use: a run that never goes online never maps libcurl or TLS.
     const CurlLibrary* lib = CurlLibrary::get();
     if (!lib) {
@@ -191,6 +199,7 @@ HttpResponse Http::perform(const Request& request) const {
         response.error = fmt::format("response body larger than {} bytes", o.maxBodyBytes);
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         response.error = kCancelled;
+        response.cancelled = true;
     } else if (code != CURLE_OK) {
         response.error =
             errorText[0] ? std::string(errorText) : std::string(lib->easyStrerror(code));

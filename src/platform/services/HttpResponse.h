@@ -9,6 +9,8 @@ struct HttpResponse {
     long status = 0;
     std::string error;
     std::vector<std::uint8_t> body;
+    /// The client shut down first (the app is closing): a failure, but no fault to report.
+    bool cancelled = false;
 
     bool ok() const { return error.empty(); }
     std::string text() const { return std::string(body.begin(), body.end()); }

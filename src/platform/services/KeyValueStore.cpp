@@ -7,8 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
-#include <sstream>
+#include <limits>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -34,6 +36,29 @@ fs::path freeCorruptName(const fs::path& file) {
     return name;
 }
 
+// Only a regular file is opened (a FIFO would block the start, a device never ends) and no more
+// than the cap is read, even from a file that grows while it is read.
+std::optional<std::string> readCapped(const fs::path& file, const fs::file_status& status,
+                                      std::string& problem) {
+    if (!fs::is_regular_file(status)) {
+        problem = "not a regular file";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(KeyValueStore::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || (!in && !in.eof())) {
+        problem = "cannot be read";
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > KeyValueStore::kMaxFileBytes) {
+        problem = "larger than 1 MiB";
+        return std::nullopt;
+    }
+    return text;
+}
+
 // JSON text must be UTF-8: anything else would make every later save throw.
 bool storable(std::string_view key, std::string_view value = {}) {
     if (isUtf8(key) && isUtf8(value)) return true;
@@ -50,19 +75,22 @@ KeyValueStore::KeyValueStore(fs::path file)
     if (fs::remove(AtomicFile::tempPath(file_), ec))
         Log::warn("key/value store: removed the unfinished write {}",
                   AtomicFile::tempPath(file_).string());
-    if (!fs::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (in && validStore(doc)) {
-        data_->values = std::move(doc);
-        return;
+    const fs::file_status status = fs::status(file_, ec);
+    if (!fs::exists(status)) return;
+    std::string problem;
+    if (const std::optional<std::string> text = readCapped(file_, status, problem)) {
+        nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+        if (validStore(doc)) {
+            data_->values = std::move(doc);
+            return;
+        }
+        problem = "not a JSON object of numbers and strings";
     }
     const fs::path aside = freeCorruptName(file_);
     fs::rename(file_, aside, ec);
-    Log::error("key/value store {} is corrupt; moved aside as {}{}, starting empty", file_.string(),
-               aside.string(), ec ? " (move failed: " + ec.message() + ")" : std::string());
+    Log::error("key/value store {} is corrupt ({}); moved aside as {}{}, starting empty",
+               file_.string(), problem, aside.string(),
+               ec ? " (move failed: " + ec.message() + ")" : std::string());
 }
 
 KeyValueStore::~KeyValueStore() { save(); }
@@ -71,7 +99,16 @@ bool KeyValueStore::has(std::string_view key) const { return data_->values.conta
 
 int KeyValueStore::getInt(std::string_view key, int fallback) const {
     auto it = data_->values.find(key);
-    return it != data_->values.end() && it->is_number_integer() ? it->get<int>() : fallback;
+    if (it == data_->values.end() || !it->is_number_integer()) return fallback;
+    // Read wide first: a narrowing get<int>() would wrap a large number into a wrong value.
+    if (it->is_number_unsigned()) {
+        const auto value = it->get<std::uint64_t>();
+        return value <= std::uint64_t(std::numeric_limits<int>::max()) ? int(value) : fallback;
+    }
+    const auto value = it->get<std::int64_t>();
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()
+               ? int(value)
+               : fallback;
 }
 
 float KeyValueStore::getFloat(std::string_view key, float fallback) const {

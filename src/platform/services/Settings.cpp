@@ -3,6 +3,7 @@
 #include "platform/core/JsonParse.h"
 #include "platform/core/Log.h"
 #include "platform/core/SafeText.h"
+#include "platform/services/HttpUrl.h"
 
 #include <nlohmann/json.hpp>
 
@@ -82,12 +83,11 @@ std::string asString(const Source& s, const std::string& key) {
 
 std::string asUrl(const Source& s, const std::string& key, bool allowFile) {
     std::string url = asString(s, key);
-    bool ok = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 ||
-              (allowFile && url.rfind("file://", 0) == 0);
+    const bool ok = HttpUrl::hasHost(url) || (allowFile && url.rfind("file://", 0) == 0);
     if (!ok)
         fail(*s.file, key,
-             allowFile ? "must be an http://, https:// or file:// address"
-                       : "must be an http:// or https:// address");
+             allowFile ? "must be an http:// or https:// address with a host, or a file:// one"
+                       : "must be an http:// or https:// address with a host");
     return url;
 }
 

@@ -2,23 +2,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SafeText.h"
+#include "platform/services/HttpUrl.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 extern char** environ;
-
-namespace {
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char want, char got) {
-               return std::tolower(static_cast<unsigned char>(got)) == want;
-           });
-}
-}  // namespace
 
 UrlOpener::UrlOpener(std::string program) : program_(std::move(program)) {}
 UrlOpener::UrlOpener(Launcher launcher) : launcher_(std::move(launcher)) {}
@@ -30,10 +21,7 @@ bool UrlOpener::isAllowed(std::string_view url) {
     if (std::any_of(url.begin(), url.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
         return false;
-    if (startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")) {
-        return url.size() > url.find("//") + 2;  // a host follows
-    }
-    return startsWithNoCase(url, "market:") && url.size() > 7;
+    return HttpUrl::hasHost(url) || (HttpUrl::hasScheme(url, "market:") && url.size() > 7);
 }
 
 bool UrlOpener::open(std::string_view url) {

@@ -1,7 +1,8 @@
 #pragma once
-// Opens a web or store address outside the game. Only http:, https: and market: addresses are
-// accepted. On the desktop the address goes to `xdg-open` as its one argument, started
-// directly (never through a shell), so spaces, quotes or ';' in it are inert. Main thread.
+// Opens a web or store address outside the game. Only http: and https: addresses that name a
+// host, and market: addresses, are accepted. On the desktop the address goes to `xdg-open` as
+// its one argument, started directly (never through a shell), so spaces, quotes or ';' in it
+// are inert. Main thread.
 #include <sys/types.h>
 #include <functional>
 #include <string>

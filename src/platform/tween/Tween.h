@@ -11,6 +11,7 @@
 // duration d made at game time T ends on the first frame whose time reaches T + d.
 // Callbacks run on the main thread during the manager's pass; one that throws is logged and the
 // pass goes on. Tweens made or killed from a callback take effect after the pass.
+#include "platform/base/SlotPool.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenTarget.h"
@@ -86,15 +87,16 @@ public:
     void kill(bool complete = false);
 
     bool operator==(const Tween&) const = default;
-    std::uint32_t index() const { return index_; }
-    std::uint32_t generation() const { return generation_; }
+    /// The manager's slot of this tween.
+    SlotId slot() const { return slot_; }
+    std::uint32_t index() const { return slot_.index; }
+    std::uint32_t generation() const { return slot_.generation; }
 
 private:
     friend class TweenManager;
-    Tween(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
+    explicit Tween(SlotId slot) : slot_(slot) {}
 
-    std::uint32_t index_ = 0;
-    std::uint32_t generation_ = 0;
+    SlotId slot_;
 };
 
 namespace tween {

@@ -1,10 +1,13 @@
 #include "platform/tween/TweenManager.h"
 
+#include "platform/tween/TweenWait.h"
+
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/sequence/SequenceScheduler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +53,7 @@ void TweenManager::update(const Clock& clock) {
     frame_ = static_cast<std::uint32_t>(clock.frameCount);
     active_.insert(active_.end(), pending_.begin(), pending_.end());
     pending_.clear();
+    inPass_ = true;
     // active_ keeps its size and storage for the whole pass (see the header's invariants); the
     // pass packs the survivors to its front as it goes, then drops the tail.
     const std::size_t n = active_.size();
@@ -67,6 +71,12 @@ void TweenManager::update(const Clock& clock) {
         }
     }
     active_.resize(kept);
+    inPass_ = false;
+    // Out of the pass now, so what these runs end or kill wakes for the next phase instead.
+    if (Engine* engine = Engine::find(); engine && !endedInPass_.empty()) {
+        for (SequenceId run : endedInPass_) engine->sequences().resumeNow(run);
+    }
+    endedInPass_.clear();
 }
 
 void TweenManager::release(std::uint32_t i) {
@@ -92,7 +102,7 @@ TweenSlot& TweenManager::create(Tween& out, TweenKind kind, HandleId target, Twe
     s.bornFrame = clock_ ? static_cast<std::uint32_t>(clock_->frameCount) : engineFrame();
     if (kind == TweenKind::ShakePosition || kind == TweenKind::ShakeRotation) s.ease = Ease::Linear;
     pending_.push_back(i);
-    out = Tween(i, id.generation);
+    out = Tween(id);
     return s;
 }
 
@@ -119,6 +129,29 @@ void TweenManager::killSlot(std::uint32_t i) {
     s.set(TweenSlot::Live, false);
     s.set(TweenSlot::Playing, false);
     pool_.retire(i, pool_.generation(i));
+    wakeWaiters(i);
+}
+
+void TweenManager::wakeWaiters(std::uint32_t i) {
+    if (!slots_[i].has(TweenSlot::UsesExtras) || extras_[i].waiters.empty()) return;
+    Engine* engine = Engine::find();
+    const bool completed = slots_[i].has(TweenSlot::Complete);
+    for (const TweenExtras::Waiter& w : extras_[i].waiters) {
+        // A parked run's frame, and the awaiter in it, live as long as the run.
+        if (!engine || !engine->sequences().isRunning(w.run)) continue;
+        *w.completed = completed;
+        if (inPass_) {
+            endedInPass_.push_back(w.run);
+        } else {
+            engine->sequences().wake(w.run);
+        }
+    }
+    extras_[i].waiters.clear();
+}
+
+void TweenWait::await_suspend(std::coroutine_handle<SequencePromise> h) {
+    Engine::current().sequences().parkSignal(h);
+    TweenManager::current().addWaiter(tween, h.promise().slot, &completed);
 }
 
 bool TweenManager::stepInsideCycle(TweenSlot& s, float dt) {
@@ -231,7 +264,13 @@ void TweenManager::advance(std::uint32_t i, void* target) {
         if (!sameRun(i, generation, version)) return;  // killed or restarted by the callback
         if (last) {
             invoke(i, &TweenExtras::onComplete);
-            if (sameRun(i, generation, version) && slots_[i].has(TweenSlot::AutoKill)) killSlot(i);
+            if (!sameRun(i, generation, version)) return;
+            // A kept tween stays active once finished; its waiters go on all the same.
+            if (slots_[i].has(TweenSlot::AutoKill)) {
+                killSlot(i);
+            } else {
+                wakeWaiters(i);
+            }
             return;
         }
         // Paused by its callback, or a zero-length endless loop (one cycle a frame).
@@ -359,7 +398,7 @@ int TweenManager::killWhere(Match matches, bool complete) {
             const std::uint32_t i = (*list)[k];
             const TweenSlot& s = slots_[i];
             if (!s.has(TweenSlot::Live) || !matches(s)) continue;
-            kill(Tween(i, pool_.generation(i)), complete);
+            kill(Tween(SlotId{i, pool_.generation(i)}), complete);
             ++killed;
         }
     }
@@ -385,7 +424,8 @@ void TweenManager::killAll(bool complete) {
         const std::size_t n = list->size();
         for (std::size_t k = 0; k < n; ++k) {
             const std::uint32_t i = (*list)[k];
-            if (slots_[i].has(TweenSlot::Live)) kill(Tween(i, pool_.generation(i)), complete);
+            if (slots_[i].has(TweenSlot::Live))
+                kill(Tween(SlotId{i, pool_.generation(i)}), complete);
         }
     }
 }

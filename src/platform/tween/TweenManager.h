@@ -59,6 +59,11 @@ public:
         return extras_[t.index()];
     }
     void restart(const Tween& t, bool includeDelay);
+    /// The sequence `run` resumes once the live tween ends or dies; whether it completed goes
+    /// to `*completed` while the run is alive (TweenWait).
+    void addWaiter(const Tween& t, SequenceId run, bool* completed) {
+        extras(t).waiters.push_back({run, completed});
+    }
     /// Reads the start values now and swaps them with the given ones (Tween::from).
     void startFrom(const Tween& t);
     void kill(const Tween& t, bool complete);
@@ -95,6 +100,8 @@ private:
     /// own tween); exceptions are logged with the target's name.
     void invoke(std::uint32_t i, Tween::Callback TweenExtras::*which);
     void killSlot(std::uint32_t i);
+    /// Wakes the sequences awaiting the tween (it ended or died).
+    void wakeWaiters(std::uint32_t i);
     /// Returns a dead slot to the free list (only once no list holds it).
     void release(std::uint32_t i);
     std::string describeTarget(std::uint32_t i) const;
@@ -110,6 +117,10 @@ private:
     std::vector<std::uint32_t> active_;   // walked by the pass, in creation order
     std::vector<std::uint32_t> pending_;  // made since the last pass
     std::unordered_map<std::string, std::int64_t, StringHash, std::equal_to<>> ids_;
+    // Waiters of tweens that ended during the pass resume right after it, as completion steps
+    // do; a tween killed outside the pass wakes its waiters for the next sequence phase.
+    bool inPass_ = false;
+    std::vector<SequenceId> endedInPass_;
     std::uint32_t frame_ = 0;       // clock frame of the running pass
     const Clock* clock_ = nullptr;  // the owning engine's clock, once find() or update() saw it
 };

@@ -1,13 +1,17 @@
+#include <cmath>
 #include <set>
 #include <vector>
 
 #include "app/Game.h"
+#include "app/Tools.h"
+#include "games/drawing/DrawingSheet.h"
 #include "games/drawing/GameControllerDrawing.h"
 #include "games/hub/HubScreen.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
@@ -325,28 +329,26 @@ TEST_F(DrawingTest, LeavingMidStrokeEndsIt) {
     EXPECT_EQ(lines()[0]->positionCount(), 1u);
 }
 
-TEST_F(DrawingTest, TheSavedPictureHangsBesideTheHubsFifthIcon) {
+TEST_F(DrawingTest, TheSavedPictureHangsOnTheHubsSlot) {
     choose(0);
     std::vector<Vec2> across;
     for (int k = 1; k < 10; ++k) across.push_back(at(0.1f * float(k), 0.5f));
     stroke(across);
+    Object& hub = game->gameControllers[1]->object();
+    const auto* slot = hub.findChild(kHubPictureSlot)->getComponent<SpriteRenderer>();
+    const Vec3 place = slot->transform().position();
     // Two presses in one frame save once.
     controller->saveDrawFunc();
     tap(control("SaveButton"));
     step();
     EXPECT_EQ(Game::game, 1);
 
-    Object& hub = game->gameControllers[1]->object();
-    const auto* slot = hub.findChild(kHubPictureSlot)->getComponent<SpriteRenderer>();
     ASSERT_NE(slot->sprite(), nullptr);
     const Texture& picture = *slot->sprite()->texture();
     EXPECT_EQ(picture.size(), Vec2i(Controller::PICTURE_WIDTH, Controller::PICTURE_HEIGHT));
     EXPECT_EQ(slot->sprite()->size(), Vec2(41.f, 32.f));
     EXPECT_NEAR(slot->transform().localScale().x, 0.03893623f, 1e-7f);
-    const Vec3 icon = hubIcons(hub).at(4)->transform().position();
-    const Vec3 hung = slot->transform().position();
-    EXPECT_NEAR(hung.x, icon.x - 0.06f, 1e-5f);
-    EXPECT_NEAR(hung.y, icon.y - 0.25f, 1e-5f);
+    EXPECT_EQ(slot->transform().position(), place);
 
     // The paper is in it, and the red stroke across its middle.
     const Color32 red(0xFB, 0x36, 0x3C);
@@ -365,6 +367,156 @@ TEST_F(DrawingTest, TheSavedPictureHangsBesideTheHubsFifthIcon) {
     step();
     ASSERT_NE(slot->sprite()->texture().get(), &picture);
     EXPECT_EQ(slot->sprite()->texture()->getPixel(205, 160), Color32(255, 255, 255));
+}
+
+/// A sheet with strokes of every kind: pencils, one stroke long enough to be painted while it is
+/// drawn, the eraser across two of them, and a stroke still under the finger.
+class DrawingPictureTest : public DrawingTest {
+protected:
+    void drawEveryKindOfStroke() {
+        choose(0);
+        stroke({at(0.1f, 0.2f), at(0.5f, 0.25f), at(0.9f, 0.2f)});
+        choose(4);
+        std::vector<Vec2> spiral;
+        for (int k = 0; k < 200; ++k) {
+            const float a = 0.15f * float(k), r = 0.02f + 0.0015f * float(k);
+            spiral.push_back(at(0.5f + r * std::cos(a), 0.6f + 1.5f * r * std::sin(a)));
+        }
+        stroke(spiral);
+        choose(Controller::ERASER);
+        stroke({at(0.45f, 0.1f), at(0.5f, 0.5f), at(0.55f, 0.9f)});
+        choose(2);
+        touchDown(at(0.1f, 0.9f));
+        step();
+        for (int k = 0; k < 100; ++k) {
+            touchMove(at(0.1f + 0.007f * float(k), 0.85f - 0.1f * float(k % 2)));
+            step();
+        }
+    }
+
+    /// The sheet on screen, with the stroke under the finger, against the same strokes drawn line
+    /// by line over blank paper, as the screen showed them before any stroke was painted: the
+    /// share of pixels that differ. Leaves the reference in `lastReference`.
+    double differenceFromLinesDrawn() {
+        // The tape lies over the sheet, not in the picture.
+        for (Object* tape : tapes()) tape->setActive(false);
+        const std::vector<Color32> ours = sheetOnScreen()->getPixels();
+        for (LineRenderer* line : lines()) {
+            line->setEnabled(true);
+            line->setDrawnFrom(0);
+        }
+        controller->sheet->picture().clear();
+        step();  // a frame drawn anew
+        lastReference = sheetOnScreen();
+        for (Object* tape : tapes()) tape->setActive(true);
+        const std::vector<Color32> drawn = lastReference->getPixels();
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            const Color32 a = ours[i], b = drawn[i];
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++differ;
+        }
+        return double(differ) / double(ours.size());
+    }
+    /// The screen's pixels where the sheet's picture lies.
+    std::shared_ptr<Texture> sheetOnScreen() {
+        const CanvasTexture& picture = controller->sheet->picture();
+        const Vec3 lo = camera().worldToScreen(Vec3(picture.worldMin(), 0.f));
+        const Vec2i size = picture.texture()->size();
+        auto screen = Texture::create(size.x, size.y, Texture::Format::RGB24);
+        EXPECT_TRUE(screen->readPixels(
+            Rect(std::round(lo.x), std::round(lo.y), float(size.x), float(size.y)), 0, 0));
+        return screen;
+    }
+    std::vector<Object*> tapes() const {
+        std::vector<Object*> out;
+        Object& sheet = controller->sheet->object();
+        for (std::size_t k = 0; k < sheet.childCount(); ++k) out.push_back(sheet.child(k));
+        return out;
+    }
+    std::size_t renderersDrawn() {
+        RenderSystem& render = *RenderSystem::find();
+        std::vector<Color32> ignored;
+        render.readPixels(Rect(0, 0, 1, 1), ignored);
+        return render.stats().renderersDrawn;
+    }
+
+    std::shared_ptr<Texture> lastReference;
+};
+
+TEST_F(DrawingPictureTest, TheSheetHoldsWhatDrawingEveryLineWouldShow) {
+    drawEveryKindOfStroke();
+    // Only the stroke under the finger is drawn as a line, and only its last points.
+    for (LineRenderer* line : lines()) EXPECT_EQ(line->enabled(), line == lines().back());
+    const std::size_t painted = lines().back()->drawnFrom();
+    EXPECT_GT(painted, 0u);
+    EXPECT_LT(differenceFromLinesDrawn(), 5e-5);
+
+    // The view changes: the sheet is made again at the new pixels, with every line in it.
+    for (LineRenderer* line : lines()) line->setEnabled(line == lines().back());
+    lines().back()->setDrawnFrom(painted);
+    engine().setScreenSize({2400, 1080});
+    step();
+    EXPECT_LT(differenceFromLinesDrawn(), 5e-5);
+}
+
+TEST_F(DrawingPictureTest, TheSavedPictureIsTheOneLinesDrawnOnScreenWouldGive) {
+    drawEveryKindOfStroke();
+    tap(control("SaveButton"), 1);
+    step();
+    Object& hub = game->gameControllers[1]->object();
+    const Texture& saved =
+        *hub.findChild(kHubPictureSlot)->getComponent<SpriteRenderer>()->sprite()->texture();
+    open();
+    differenceFromLinesDrawn();
+    const auto before = Helpers::Tools::ScaleTexture(*lastReference, saved.width(), saved.height());
+    std::size_t differ = 0;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x) {
+            const Color32 a = saved.getPixel(x, y), b = before->getPixel(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12) ++differ;
+        }
+    EXPECT_LT(double(differ) / double(saved.width() * saved.height()), 1e-4);
+}
+
+TEST_F(DrawingPictureTest, AFrameDrawsTheSheetAndOnlyTheStrokeUnderTheFinger) {
+    stroke({at(0.2f, 0.2f), at(0.3f, 0.3f)});
+    const std::size_t drawn = renderersDrawn();
+    for (int k = 0; k < 20; ++k) stroke({at(0.05f * k, 0.4f), at(0.05f * k, 0.6f)});
+    EXPECT_EQ(renderersDrawn(), drawn);
+    // A long stroke is painted as it goes: what is drawn of it stays short.
+    touchDown(at(0.1f, 0.1f));
+    step();
+    for (int k = 0; k < 300; ++k) {
+        touchMove(at(0.1f + 0.0025f * float(k), 0.1f + 0.002f * float(k % 7)));
+        step();
+    }
+    const LineRenderer& open = *lines().back();
+    EXPECT_EQ(open.positionCount(), 300u);
+    EXPECT_LE(open.positionCount() - open.drawnFrom(), 65u);
+    EXPECT_EQ(renderersDrawn(), drawn + 1);
+}
+
+TEST_F(DrawingPictureTest, TheEraserAndTheBinClearTheSheet) {
+    const auto sheetAt = [&](Vec2 world) {
+        const DrawingSheet& sheet = *controller->sheet;
+        const Vec3 lo = camera().worldToScreen(Vec3(sheet.picture().worldMin(), 0.f));
+        const Vec3 p = camera().worldToScreen(Vec3(world, 0.f));
+        return sheet.picture().texture()->getPixel(int(p.x - std::round(lo.x)),
+                                                   int(p.y - std::round(lo.y)));
+    };
+    const Color32 paper(255, 255, 255);
+    choose(3);
+    stroke({at(0.1f, 0.5f), at(0.15f, 0.5f), at(0.8f, 0.5f)});
+    EXPECT_NE(sheetAt(at(0.3f, 0.5f)), paper);
+    EXPECT_NE(sheetAt(at(0.7f, 0.5f)), paper);
+    choose(Controller::ERASER);
+    stroke({at(0.3f, 0.2f), at(0.3f, 0.3f), at(0.3f, 0.7f)});
+    EXPECT_EQ(sheetAt(at(0.3f, 0.5f)), paper);
+    EXPECT_NE(sheetAt(at(0.7f, 0.5f)), paper);
+    tap(control("DeleteButton"));
+    for (const Color32& c : controller->sheet->picture().texture()->getPixels()) {
+        ASSERT_EQ(c, paper);
+    }
 }
 
 TEST_F(DrawingTest, ThePaletteAndTheAreaFollowTheBottomOfTheView) {
@@ -398,15 +550,19 @@ TEST_F(DrawingTest, WhatAChildReachesIsInViewFrom4To3To21To9) {
             EXPECT_LE(b.max().x, hi.x) << o->name() << " at " << size.x << "x" << size.y;
             EXPECT_LE(b.max().y, hi.y) << o->name() << " at " << size.x << "x" << size.y;
         }
-        // The area lies on the sheet, within the view.
+        // The whole sheet and its tape are in view, and the area lies on the sheet.
+        std::vector<Bounds> paper{controller->sheet->bounds()};
+        for (std::size_t k = 0; k < controller->sheet->object().childCount(); ++k)
+            paper.push_back(
+                controller->sheet->object().child(k)->getComponent<SpriteRenderer>()->bounds());
+        for (const Bounds& b : paper) {
+            EXPECT_GE(b.min().x, lo.x) << size.x << "x" << size.y;
+            EXPECT_GE(b.min().y, lo.y) << size.x << "x" << size.y;
+            EXPECT_LE(b.max().x, hi.x) << size.x << "x" << size.y;
+            EXPECT_LE(b.max().y, hi.y) << size.x << "x" << size.y;
+        }
         const Vec2 a = at(0.f, 0.f), b = at(1.f, 1.f);
-        const Bounds sheet =
-            controller->object().findChild("Sheet")->getComponent<SpriteRenderer>()->bounds();
-        EXPECT_GT(a.y, lo.y);
-        EXPECT_LT(b.y, hi.y);
-        EXPECT_GE(a.x, sheet.min().x);
-        EXPECT_LE(b.x, sheet.max().x);
-        EXPECT_LE(sheet.min().y, lo.y);
+        EXPECT_TRUE(paper[0].contains2D(a) && paper[0].contains2D(b));
     }
 }
 

@@ -14,6 +14,9 @@
 #include "games/hamster/GameControllerHamster.h"
 #include "games/hamster/Hamster.h"
 #include "games/hamster/ItemsGenerator.h"
+#include "kit/View.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -213,6 +216,109 @@ TEST_F(HamsterTest, APieceFlungHardFliesOnButStaysOnScreen) {
     EXPECT_LT(std::abs(at(*p).x), 9.f);
     EXPECT_GT(at(*p).y, -3.85f);
     EXPECT_LT(at(*p).y, 0.f);  // and came down on the board
+}
+
+// Carried past a wall, into the ground or up out of sight, and tapped after as a child does
+// (which calls off a fade): a piece stays where a finger can reach it, or goes and its place
+// fills again. Round after round the child still has three pieces.
+TEST_F(HamsterTest, FoodCarriedOffAnyEdgeStaysOnTheStageOrIsReplaced) {
+    const float halfWidth = kit::view::kWidth / 2.f;
+    const auto reachable = [&](const Food& f) {
+        const Vec2 p = at(f);
+        return std::abs(p.x) < halfWidth && std::abs(p.y) < kit::view::kSafeHalfHeight;
+    };
+    const Vec2 sky{0.f, 3.f};
+    struct Edge {
+        const char* name;
+        Vec2 to;
+    };
+    const Edge edges[] = {{"past the right wall", {13.f, 1.f}},
+                          {"past the left wall", {-13.f, 1.f}},
+                          {"into the ground", {0.f, -8.f}},
+                          {"under a corner", {11.f, -7.f}},
+                          {"up out of sight", {-3.f, 10.f}}};
+    waitReady();
+    for (int round = 0; round < 2; ++round) {
+        for (const Edge& edge : edges) {
+            SCOPED_TRACE(edge.name);
+            for (std::size_t p = 0; p < 3; ++p) {
+                timeUntil([&] { return piece(p) && !piece(p)->disappeared(); }, 5);
+                ASSERT_NE(piece(p), nullptr) << "place " << p << " never filled again";
+                Food& held = *piece(p);
+                touchDown(at(held));
+                step();
+                touchMove(edge.to);
+                step(3);  // the body follows at the next physics step
+                // Held against the wall or on the board, not carried through it.
+                EXPECT_LT(std::abs(at(held).x), halfWidth) << "place " << p;
+                EXPECT_GT(at(held).y, -kit::view::kSafeHalfHeight) << "place " << p;
+                touchUp(edge.to);
+                advance(0.5f);
+                tap(sky);
+            }
+            advance(2.f);
+            for (std::size_t p = 0; p < 3; ++p) {
+                const Food* f = piece(p);
+                if (!f || f->disappeared()) continue;
+                EXPECT_TRUE(reachable(*f))
+                    << "place " << p << " at " << at(*f).x << ", " << at(*f).y;
+            }
+        }
+    }
+    // However it got there: a piece out of the stage goes even with taps after.
+    Food* pushed = piece(1);
+    const Ref<Object> out(&pushed->object());
+    pushed->transform().setPosition({0.f, -6.f, 0.f});
+    step();
+    tap(sky);
+    advance(0.5f);
+    EXPECT_FALSE(out);
+
+    advance(Food::DISAPPEAR_SECS + 2.f);
+    for (std::size_t p = 0; p < 3; ++p) {
+        ASSERT_NE(piece(p), nullptr) << "place " << p;
+        EXPECT_TRUE(reachable(*piece(p))) << "place " << p;
+    }
+}
+
+// What a child hears as a piece is taken and let go: a sound on that very frame, the right clip,
+// and one with its samples (a clip that never loaded plays silence). Before the group has
+// arrived, letting go makes no sound.
+TEST_F(HamsterTest, TakingAndLettingGoOfAPieceSoundOnThatFrame) {
+    struct Case {
+        const char* name;
+        bool ready;
+        bool onMouth;
+    };
+    for (const Case c : {Case{"on the grass", true, false}, Case{"on a hungry mouth", true, true},
+                         Case{"before the group has arrived", false, false}}) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        if (c.ready) waitReady();
+        Food& p = *piece(0);
+        const AudioSource& source = *p.getComponent<AudioSource>();
+        const auto heard = [&](const std::shared_ptr<AudioClip>& clip, const char* what) {
+            ASSERT_NE(clip, nullptr) << what;
+            EXPECT_TRUE(source.isPlaying()) << what;
+            EXPECT_EQ(source.clip(), clip) << what;
+            EXPECT_TRUE(clip->isLoaded()) << what;
+            EXPECT_GT(clip->frames(), 0) << what;
+        };
+        const Vec2 to = c.onMouth ? mouthOf(0) : at(p) + Vec2(1.5f, 0.5f);
+        touchDown(at(p));
+        step();
+        heard(p.audioClipTake, "take");
+        touchMove(to);
+        step(3);
+        touchUp(to);
+        step();
+        if (c.ready) {
+            heard(p.audioClipDrop, "drop");
+            EXPECT_NE(p.audioClipDrop, p.audioClipTake);
+        } else {
+            EXPECT_NE(source.clip(), p.audioClipDrop);
+        }
+    }
 }
 
 TEST_F(HamsterTest, ANewTouchAnywhereCallsOffAFadeButAFadingPieceIgnoresTouches) {

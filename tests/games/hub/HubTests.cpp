@@ -9,21 +9,29 @@
 #include "app/MainModel.h"
 #include "audio/MusicManager.h"
 #include "camera/ParallaxManager.h"
+#include "content/PlayScene.h"
 #include "games/hub/GameControllerMain.h"
+#include "games/hub/HubScreen.h"
 #include "gate/ParentalControl.h"
+#include "kit/AssetCache.h"
 #include "platform/ads/FakeBannerView.h"
 #include "platform/ads/FakeInterstitialAd.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/ui/UIRect.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +99,57 @@ TEST_F(HubTest, AfterTwoSecondsSheTakesUpAnIdleAnimationWithItsBabySound) {
     EXPECT_TRUE(hub->princess->state().current(0)->loop());
     EXPECT_TRUE(hub->Audio->isPlaying());
     EXPECT_EQ(hub->Audio->clip(), hub->babySounds[std::size_t(found - names.begin())]);
+}
+
+// Over many visits she takes up each of her idle animations; each comes with a baby sound of its
+// own, started on the frame she takes it up, from a clip that has its samples.
+TEST_F(HubTest, EachIdleAnimationStartsItsOwnBabySoundOnThatFrame) {
+    std::map<std::string, std::shared_ptr<AudioClip>> heard;
+    for (int visit = 0; visit < 60 && heard.size() < hub->animationNames.size(); ++visit) {
+        enter();
+        const TrackEntry* before = hub->princess->state().current(0).get();
+        for (int frame = 0; frame < 60 * 3 && hub->princess->state().current(0).get() == before;
+             ++frame)
+            step();
+        const std::string name = animation();
+        SCOPED_TRACE(name);
+        ASSERT_NE(hub->princess->state().current(0).get(), before);
+        ASSERT_TRUE(hub->Audio->isPlaying());
+        EXPECT_LT(hub->Audio->time(), 1.f / 30.f);
+        const std::shared_ptr<AudioClip> clip = hub->Audio->clip();
+        ASSERT_NE(clip, nullptr);
+        EXPECT_TRUE(clip->isLoaded());
+        EXPECT_GT(clip->frames(), 0);
+        EXPECT_EQ(heard.emplace(name, clip).first->second, clip) << "another sound than before";
+        leave();
+    }
+    EXPECT_EQ(heard.size(), hub->animationNames.size());
+    std::set<const AudioClip*> clips;
+    for (const auto& [name, clip] : heard) clips.insert(clip.get());
+    EXPECT_EQ(clips.size(), heard.size()) << "two animations share a sound";
+}
+
+// Each icon shows the picture the screen table gives the screen its tap opens, and every
+// mini-game has one.
+TEST_F(HubTest, EachIconShowsThePictureOfTheScreenItOpens) {
+    const std::vector<Object*> icons = hubIcons(hub->object());
+    ASSERT_EQ(icons.size(), kScreens.size() - 2);
+    std::set<int> opened;
+    for (Object* icon : icons) {
+        SCOPED_TRACE(icon->name());
+        enter();
+        tap(Vec2(icon->transform().position()));
+        ASSERT_GE(Game::game, kHamster) << "its tap opened no mini-game";
+        const ScreenEntry& screen = kScreens[std::size_t(Game::game)];
+        opened.insert(Game::game);
+        const auto art = kit::AssetCache::get().art(screen.icon);
+        ASSERT_TRUE(art) << screen.icon;
+        const auto* renderer = icon->getComponent<SpriteRenderer>();
+        ASSERT_TRUE(renderer && renderer->sprite());
+        EXPECT_EQ(renderer->sprite()->texture(), art->texture)
+            << "it opens " << screen.name << " but does not show " << screen.icon;
+    }
+    EXPECT_EQ(opened.size(), icons.size());
 }
 
 TEST_F(HubTest, EveryEntryHidesTheBannerAndStepsTheInterstitialsTheFirstDepartureRequestsIt) {

@@ -1,12 +1,16 @@
 #include "app/Game.h"
 #include "camera/ScaleWidthCamera.h"
 #include "games/telescope/GameControllerTelescope.h"
+#include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "support/GameTest.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -151,6 +155,31 @@ TEST_F(TelescopeTest, LeavingMidDragGivesTheCameraBack) {
     touchMove(eye2() + Vec2(0.f, -3.f));
     step(20);
     EXPECT_LT(eye().y, home.y);
+}
+
+TEST_F(TelescopeTest, TheLensCoversTheViewAtEveryShape) {
+    Object* lens = controller->object().findChild("Lens");
+    ASSERT_NE(lens, nullptr);
+    const auto* rim = lens->getComponent<SpriteRenderer>();
+    ASSERT_NE(rim, nullptr);
+    for (Vec2i size : {Vec2i(1280, 1024), Vec2i(1024, 768), Vec2i(1920, 1080), Vec2i(2520, 1080),
+                       Vec2i(1080, 1080)}) {
+        engine().setScreenSize(size);
+        step(2);
+        const Rect px = camera().pixelRect();
+        const float aspect = px.width / px.height;
+        EXPECT_GE(aspect, 4.f / 3.f - 1e-3f) << size.x << "x" << size.y;
+        EXPECT_LE(aspect, 21.f / 9.f + 1e-3f) << size.x << "x" << size.y;
+        EXPECT_NEAR(px.width,
+                    float(size.x) * std::min(1.f, (21.f / 9.f) / (float(size.x) / size.y)), 1.f);
+        const Vec3 low = camera().screenToWorld({px.x, px.y, 0});
+        const Vec3 high = camera().screenToWorld({px.x + px.width, px.y + px.height, 0});
+        const Bounds drawn = rim->bounds();
+        EXPECT_LE(drawn.min().x, low.x) << size.x << "x" << size.y;
+        EXPECT_LE(drawn.min().y, low.y) << size.x << "x" << size.y;
+        EXPECT_GE(drawn.max().x, high.x) << size.x << "x" << size.y;
+        EXPECT_GE(drawn.max().y, high.y) << size.x << "x" << size.y;
+    }
 }
 
 }  // namespace

@@ -73,9 +73,11 @@ TEST_F(DesktopAdDrawingTest, InterstitialCoversTheScreenWithACloseCross) {
     EXPECT_LT(backdrop.r, 40);
     EXPECT_LT(backdrop.b, 60);
     EXPECT_NE(shot->getPixel(225, 228), kHouse);  // the banner is under the backdrop
-    // Close control: 48 px square at (260, 180); its centre is on the cross.
-    EXPECT_EQ(shot->getPixel(284, 204), (Color32{255, 255, 255}));
-    EXPECT_NE(shot->getPixel(284, 183), (Color32{255, 255, 255}));
+    // The close control's centre is on the cross, its corner is not.
+    const auto close = DesktopAdLayout::closeControl(kScreen, 1.f);
+    const int x = int(close.x + close.width / 2), y = int(close.y + close.height / 2);
+    EXPECT_EQ(shot->getPixel(x, y), (Color32{255, 255, 255}));
+    EXPECT_NE(shot->getPixel(x, int(close.y) + 2), (Color32{255, 255, 255}));
 }
 
 TEST_F(DesktopAdDrawingTest, TestSuiteDrawsItsListOverEverything) {

@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kDelay = 0.5f;
 const Vec2i kScreen{1280, 720};
+constexpr float kScale = 2.f;
 
 AdRequest childRequest() {
     return AdRequest::Builder().addKeyword("game").tagForChildDirectedTreatment(true).build();
@@ -32,7 +33,7 @@ protected:
         DesktopAdsConfig config;
         config.loadDelay = kDelay;
         config.failEveryLoad = failEveryLoad_;
-        config.deviceScale = 2.f;
+        config.deviceScale = kScale;
         config.rewardAfterSeconds = 1.f;
         config.rewardType = "coins";
         config.rewardAmount = 3;
@@ -60,8 +61,14 @@ protected:
             return true;
         });
     }
+    void backFrame() {
+        engine().frame([](Input& in) {
+            in.backKey();
+            return true;
+        });
+    }
     Vec2 closeControlCentre() const {
-        const auto r = DesktopAdLayout::closeControl(kScreen);
+        const auto r = DesktopAdLayout::closeControl(kScreen, kScale);
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
 
@@ -316,11 +323,62 @@ TEST_F(DesktopAdSdkTest, TestSuiteOpensFromAnotherThreadListsUnitsAndClosesOnATa
     EXPECT_TRUE(interstitial->isLoaded());  // the tap went to the suite only
 }
 
-TEST(DesktopAdLayout, CloseControlSitsInTheTopRightCorner) {
-    EXPECT_EQ(DesktopAdLayout::closeControl({1280, 720}),
-              (DesktopAdLayout::Rect{1280 - 72 - 18, 720 - 72 - 18, 72, 72}));
-    EXPECT_EQ(DesktopAdLayout::closeControl({320, 240}),
-              (DesktopAdLayout::Rect{320 - 48 - 12, 240 - 48 - 12, 48, 48}));
+TEST(DesktopAdLayout, TheCloseControlIsAThumbWideWithRoomAroundIt) {
+    struct Case {
+        Vec2i screen;
+        float deviceScale;
+        float minSide;  // 48 dp in this screen's pixels
+    };
+    const Case cases[] = {
+        {{2400, 1080}, 1.f, 48 * 2.57f},  // a 6.4-inch phone whose desktop scale says 1
+        {{2520, 1080}, 1.f, 48 * 2.57f},
+        {{1280, 720}, 2.f, 48 * 2.f},
+        {{320, 240}, 1.f, 48.f},
+    };
+    for (const Case& c : cases) {
+        const auto control = DesktopAdLayout::closeControl(c.screen, c.deviceScale);
+        const auto area = DesktopAdLayout::closeTouchArea(c.screen, c.deviceScale);
+        const float gap = control.width / 4;
+        EXPECT_GE(control.width, c.minSide) << c.screen.x;
+        EXPECT_EQ(control.width, control.height) << c.screen.x;
+        // In the top right corner, clear of the edges, and a tap just beside it still closes.
+        EXPECT_GE(control.x - area.x, gap) << c.screen.x;
+        EXPECT_GE(control.y - area.y, gap) << c.screen.x;
+        EXPECT_EQ(area.x + area.width, float(c.screen.x)) << c.screen.x;
+        EXPECT_EQ(area.y + area.height, float(c.screen.y)) << c.screen.x;
+        EXPECT_LT(area.width, float(c.screen.x) / 3) << c.screen.x;  // a corner, not a side
+    }
+}
+
+TEST_F(DesktopAdSdkTest, TheBackKeyClosesTheTopmostOverlayAndNeverReachesTheGame) {
+    struct BackCounter : Component {
+        int seen = 0;
+        void update() override { seen += Input::getBackDown(); }
+    };
+    auto* counter = Object::create("game")->addComponent<BackCounter>();
+    auto ad = sdk_->createInterstitial("unit/interstitial");
+    int closed = 0, dismissed = 0;
+    ad->setOnAdClosed([&] { ++closed; });
+    sdk_->mediationTestSuite().setOnDismissed([&] { ++dismissed; });
+    ad->loadAd(childRequest());
+    advance(kDelay + 0.1f);
+    ad->show();
+    sdk_->mediationTestSuite().show();
+    step();
+
+    backFrame();  // the suite is over the ad: it goes first
+    step();
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(sdk_->screen(kScreen).fullScreen, DesktopAdSdk::Screen::FullScreen::Interstitial);
+    backFrame();
+    step();
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(sdk_->screen(kScreen).empty());
+    EXPECT_EQ(counter->seen, 0);
+
+    backFrame();  // nothing over the game: the game has the key
+    EXPECT_EQ(counter->seen, 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -56,6 +57,31 @@ TEST(DesktopAndroidBridge, RunOnUiThreadRunsInOrderOnOneOtherThread) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
     EXPECT_NE(threads[0], std::this_thread::get_id());
     EXPECT_EQ(threads[0], threads[2]);
+}
+
+TEST(DesktopAndroidBridge, WaitForUiThreadReturnsOnceAllPostedWorkHasRun) {
+    DesktopAndroidBridge bridge({}, false);
+    auto activity = bridge.currentActivity();
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 3; ++i) {
+        activity->runOnUiThread([&] {
+            std::this_thread::sleep_for(20ms);  // a busy machine
+            ++ran;
+        });
+    }
+    bridge.waitForUiThread();
+    EXPECT_EQ(ran, 3);
+    // Work that a runnable posts is waited for too.
+    activity->runOnUiThread([&] { activity->runOnUiThread([&] { ++ran; }); });
+    bridge.waitForUiThread();
+    EXPECT_EQ(ran, 4);
+    bridge.waitForUiThread();  // nothing queued: returns at once
+    activity->runOnUiThread([&] {
+        bridge.waitForUiThread();
+        ++ran;
+    });  // never waits on itself
+    bridge.waitForUiThread();
+    EXPECT_EQ(ran, 5);
 }
 
 TEST(UiThread, DestructionRunsWhatIsQueuedThenJoins) {

@@ -105,29 +105,38 @@ TEST_F(CommandLineTest, BadArgumentsAreOneLineAndExitTwo) {
         std::string mustMention;  // the bounds, in words
     };
     const std::vector<Case> cases = {
-        {{"--size", "1280"}, "each from 1 to 16384 pixels"},
-        {{"--size", "0x720"}, "each from 1 to 16384 pixels"},
-        {{"--size", "16385x720"}, "each from 1 to 16384 pixels"},
+        {{"--size", "1280"}, "each from 1 to 8192 pixels"},
+        {{"--size", "0x720"}, "each from 1 to 8192 pixels"},
+        {{"--size", "8193x720"}, "each from 1 to 8192 pixels"},
+        {{"--size", "16384x16384"}, "each from 1 to 8192 pixels"},
         {{"--fixed-dt", "-1"}, "from 0.000001 to 1"},
         {{"--fixed-dt", "nan"}, "from 0.000001 to 1"},
         {{"--fixed-dt", "inf"}, "from 0.000001 to 1"},
         {{"--fixed-dt", "1e-50"}, "from 0.000001 to 1"},  // would round to 0: real time
         {{"--seed", "-1"}, "from 0 to 18446744073709551615"},
         {{"--seed", "18446744073709551616"}, "from 0 to 18446744073709551615"},
-        {{"--frames", "ten"}, "0 or more"},
-        {{"--frames", "-3"}, "0 or more"},
-        {{"--seconds", "nan"}, "0 or more"},
-        {{"--seconds", "inf"}, "0 or more"},
-        {{"--seconds", "-1"}, "0 or more"},
+        {{"--frames", "ten"}, "from 0 to 5184000 (a day at 60 a second)"},
+        {{"--frames", "-3"}, "from 0 to 5184000"},
+        {{"--frames", "5184001"}, "from 0 to 5184000"},
+        {{"--seconds", "nan"}, "from 0 to 86400 (a day)"},
+        {{"--seconds", "inf"}, "from 0 to 86400"},
+        {{"--seconds", "-1"}, "from 0 to 86400"},
+        {{"--seconds", "1e308"}, "from 0 to 86400"},
+        {{"--seconds", "86400.5"}, "from 0 to 86400"},
         {{"--seconds", "1", "--frames", "2"}, "excludes"},
         {{"--screen", "8"}, "from 0 to 7"},
         {{"--screen", "-1"}, "from 0 to 7"},
         {{"--screenshot", "later.png"}, "SECONDS:PATH"},
-        {{"--screenshot", "inf:a.png"}, "0 or more"},
-        {{"--screenshot", "nan:a.png"}, "0 or more"},
+        {{"--screenshot", "inf:a.png"}, "from 0 to 86400 (a day)"},
+        {{"--screenshot", "nan:a.png"}, "from 0 to 86400"},
+        {{"--screenshot", "1e308:a.png"}, "from 0 to 86400"},
         {{"--screenshot", "1:/nonexistent/dir/a.png"}, "does not exist"},
         {{"--headless", "--frames", "30", "--screenshot", "1:" + path("late.png")},
          "after the end"},
+        {{"--headless", "--seconds", "2", "--dump-scene-at", "3:" + path("late.json")},
+         "--dump-scene-at at 3 s is after the end"},
+        {{"--dump-scene-at", "soon.json"}, "SECONDS:PATH with seconds from 0 to 86400"},
+        {{"--dump-scene-at", "1:/nonexistent/dir/s.json"}, "does not exist"},
         {{"--input", "/nonexistent/replay.txt"}, "cannot read"},
         {{"--input", dir_.string()}, "is a folder"},
         {{"--input", path("bad.txt")}, "bad.txt:2: expected 5 fields"},
@@ -136,6 +145,7 @@ TEST_F(CommandLineTest, BadArgumentsAreOneLineAndExitTwo) {
         {{"--settings", path("huge.json")}, "larger than 1 MiB"},
         {{"--dump-scene", "/nonexistent/dir/s.json"}, "does not exist"},
         {{"--assets", "/nonexistent/assets"}, "not found"},
+        {{"--assets", dir_.string()}, "--assets " + dir_.string() + ": not an assets folder"},
         {{"--unknown"}, "--unknown"},
         {{"stray"}, "stray"},
     };
@@ -161,16 +171,19 @@ TEST_F(CommandLineTest, AnEmptyValueIsAnErrorNotTheDefault) {
 }
 
 TEST_F(CommandLineTest, TheBoundsThemselvesAreAccepted) {
-    auto r = parse({"--headless", "--size", "16384x1", "--fixed-dt", "1", "--seed",
-                    "18446744073709551615", "--frames", "0", "--screen", "7"});
+    auto r = parse({"--headless", "--size", "8192x1", "--fixed-dt", "1", "--seed",
+                    "18446744073709551615", "--frames", "5184000", "--screen", "7"});
     ASSERT_TRUE(r.options) << r.error;
-    EXPECT_EQ(r.options->size, Vec2i(16384, 1));
+    EXPECT_EQ(r.options->size, Vec2i(8192, 1));
     EXPECT_EQ(r.options->fixedDeltaTime, 1.f);
     EXPECT_EQ(r.options->seed, std::numeric_limits<std::uint64_t>::max());
-    EXPECT_EQ(r.options->frames, 0u);
+    EXPECT_EQ(r.options->frames, 5184000u);
     EXPECT_EQ(r.options->screen, 7);
     auto low = parse({"--fixed-dt", "0.000001", "--seconds", "0", "--screen", "0"});
     ASSERT_TRUE(low.options) << low.error;
     EXPECT_FLOAT_EQ(low.options->fixedDeltaTime, 1e-6f);
     EXPECT_EQ(low.options->seconds, 0.0);
+    auto day = parse({"--seconds", "86400", "--screenshot", "86400:" + path("a.png")});
+    ASSERT_TRUE(day.options) << day.error;
+    EXPECT_EQ(day.options->seconds, 86400.0);
 }

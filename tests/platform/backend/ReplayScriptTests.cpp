@@ -62,6 +62,15 @@ TEST(ReplayScript, BadLinesAreErrorsWithTheirLineNumber) {
         {"0 0 down w:1 w:-inf\n", "1: bad y 'w:-inf'"},
         {"0 0 down w:inf 2\n", "1: bad x 'w:inf'"},
         {"0 0 move 1 -nan\n", "1: bad y '-nan'"},
+        {"0.5 back 1\n", "1: expected 5 fields (time finger phase x y) or 2 (time back)"},
+        {"0.5 0 back 1 2\n", "1: bad phase 'back'"},
+        {"soon back\n", "1: bad time 'soon'"},
+        // A run lasts until its last event: none may be later than a day.
+        {"86400.001 0 down 1 2\n", "1: bad time '86400.001' (seconds, from 0 to 86400: a day)"},
+        {"1e308 0 down 1 2\n", "1: bad time '1e308'"},
+        // Bytes that are not text are escaped, never echoed raw.
+        {"1\xff\x1b 0 down 1 2\n", "1: bad time '1\\xff\\x1b'"},
+        {"0 0 down 1\xc3 2\n", "1: bad x '1\\xc3'"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -118,4 +127,22 @@ TEST_F(ReplayFeedTest, FeedsDueEventsAndMapsWorldPointsThroughTheMainCamera) {
     script->feedUntil(10, input);
     EXPECT_EQ(input.frameTouches()[0].phase, TouchPhase::Ended);
     EXPECT_TRUE(script->finished());
+}
+
+TEST_F(ReplayFeedTest, ABackLinePressesTheBackKeyInTheFrameItComesDue) {
+    std::string error;
+    auto script = ReplayScript::parse("0.1 0 down 5 5\n0.2 back   # the device's key\n", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->events().size(), 2u);
+    EXPECT_EQ(script->events()[1].phase, ReplayScript::Phase::Back);
+    Input& input = engine().input();
+    input.beginFrame();
+    script->feedUntil(0.1, input);
+    EXPECT_FALSE(input.backDown());
+    input.beginFrame();
+    script->feedUntil(0.2, input);
+    EXPECT_TRUE(input.backDown());
+    EXPECT_EQ(input.frameTouches().size(), 1u);  // the finger is still down: no touch for it
+    input.beginFrame();
+    EXPECT_FALSE(input.backDown());
 }

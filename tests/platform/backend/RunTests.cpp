@@ -75,6 +75,26 @@ TEST_F(RunTest, HeadlessRunWritesTheScreenshotAndTheSceneDump) {
     EXPECT_TRUE(dump["objects"][0].contains("components"));
 }
 
+TEST_F(RunTest, ADumpDuringTheRunIsTheDumpAtTheEndOfARunThatLong) {
+    std::ofstream(dir_ / "taps.txt") << "0.2 0 down w:0 0\n0.4 0 up w:0 0\n1.2 0 down w:1 1\n";
+    const auto read = [&](const char* file) {
+        std::ifstream json(dir_ / file);
+        return nlohmann::json::parse(json);
+    };
+    const Outcome during =
+        run({"--headless", "--seconds", "2", "--input", "taps.txt", "--data-dir", "a",
+             "--dump-scene-at", "1.5:late.json", "--dump-scene-at", "0.5:early.json"},
+            dir_);
+    ASSERT_EQ(during.exitCode, 0) << during.err;
+    for (const auto& [at, file] : {std::pair{"0.5", "early.json"}, {"1.5", "late.json"}}) {
+        const Outcome whole = run({"--headless", "--seconds", at, "--input", "taps.txt",
+                                   "--data-dir", std::string("b") + at, "--dump-scene", "end.json"},
+                                  dir_);
+        ASSERT_EQ(whole.exitCode, 0) << whole.err;
+        EXPECT_EQ(read(file), read("end.json")) << at;
+    }
+}
+
 TEST_F(RunTest, TheGameStartsAtTheSplashUnlessTheIntroIsSkipped) {
     for (const auto& [skip, first] :
          {std::pair<bool, const char*>{false, "Splash"}, {true, "Game"}}) {
@@ -113,6 +133,71 @@ TEST_F(RunTest, ATapThatGoesDownWhileThePlaySceneStartsOpensTheHub) {
         EXPECT_TRUE(objects.at("Game/Hub")["active"]);
         EXPECT_FALSE(objects.at("Game/Opening")["active"]);
     }
+}
+
+TEST_F(RunTest, TheHiddenSequenceOpensTheTestSuiteOnTheSameFrameInEveryRun) {
+    // The suite opens through a hop to the UI thread and back; a tap two frames after the last
+    // key finds it open, in every run, however busy the machine.
+    std::ofstream(dir_ / "settings.json")
+        << R"({"parental_gate": {"hidden_key_sequence": [9, 8, 7, 6, 5, 4, 3]}})";
+    const std::vector<std::string> common = {"--headless", "--seed", "5", "--settings",
+                                             "settings.json"};
+    auto dump = [&](const std::string& file) {
+        std::ifstream json(dir_ / file);
+        return nlohmann::json::parse(json);
+    };
+    // Screen pixels of a UI element's middle, from a dump.
+    auto middle = [](const nlohmann::json& dump, const std::string& path) {
+        for (const auto& o : dump.at("objects")) {
+            if (o["path"] != path) continue;
+            const auto& rect = o["state"]["UIRect"];
+            std::ostringstream at;
+            for (int i : {0, 1}) {
+                at << " "
+                   << o["position"][i].get<double>() + (0.5 - rect["pivot"][i].get<double>()) *
+                                                           rect["size"][i].get<double>() *
+                                                           o["scale"][i].get<double>();
+            }
+            return at.str();
+        }
+        ADD_FAILURE() << "no " << path;
+        return std::string();
+    };
+    auto args = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), common.begin(), common.end());
+        return more;
+    };
+    ASSERT_EQ(
+        run(args({"--frames", "1", "--dump-scene", "layout.json", "--data-dir", "data"}), dir_)
+            .exitCode,
+        0);
+    const auto layout = dump("layout.json");
+    const std::string keys = "ParentalGate/ParentalGate-Canvas/ParentalGate-Panel/Key";
+    std::ofstream replay(dir_ / "suite.txt");
+    replay << "0.5 0 down" << middle(layout, "Game/Opening/ParentsCorner/ParentsButton") << "\n"
+           << "0.55 0 up" << middle(layout, "Game/Opening/ParentsCorner/ParentsButton") << "\n";
+    double t = 1.5;
+    for (int key : {9, 8, 7, 6, 5, 4, 3}) {
+        replay << t << " 0 down" << middle(layout, keys + std::to_string(key)) << "\n"
+               << t + 0.05 << " 0 up" << middle(layout, keys + std::to_string(key)) << "\n";
+        t += 0.25;
+    }
+    const double lastUp = t - 0.25 + 0.05;
+    replay << lastUp + 2 / 60.0 << " 0 down" << middle(layout, keys + "0") << "\n"
+           << lastUp + 4 / 60.0 << " 0 up" << middle(layout, keys + "0") << "\n";
+    replay.close();
+    for (const char* name : {"a", "b"}) {
+        const Outcome r =
+            run(args({"--seconds", "4", "--input", "suite.txt", "--dump-scene",
+                      std::string(name) + ".json", "--data-dir", std::string("data-") + name}),
+                dir_);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find("mediation test suite opened"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("HandleMeditionTestSuiteDismissed event"), std::string::npos)
+            << "the tap after the last key did not find the suite open\n"
+            << r.err;
+    }
+    EXPECT_EQ(dump("a.json"), dump("b.json"));
 }
 
 TEST_F(RunTest, BadArgumentsPrintOneLineAndExitTwo) {

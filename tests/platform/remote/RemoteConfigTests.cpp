@@ -1,8 +1,10 @@
+#include "platform/core/Log.h"
 #include "platform/remote/DesktopRemoteConfig.h"
 #include "platform/remote/FakeRemoteConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -72,6 +74,38 @@ TEST(DesktopRemoteConfig, MalformedSourcesAndTransferErrorsAreFailedFetches) {
         EXPECT_FALSE(config.activate());
         EXPECT_EQ(config.getString("ads_vm_apps"), "n.0");
     }
+}
+
+TEST(DesktopRemoteConfig, AParseErrorNamesTheKeyAndTheReason) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"ads_vm_apps": 1e400})", "value of 'ads_vm_apps': number out of range at line 1"},
+        {R"({"ads_vm_apps": 3})", "value of 'ads_vm_apps' is not a string"},
+        {"{\"ads\\u001b[2J\": 3}", "value of 'ads\\x1b[2J' is not a string"},
+        {"{not json", "invalid JSON at line 1"},
+        {R"(["a"])", "not a JSON object"},
+    };
+    for (const auto& [json, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(DesktopRemoteConfig::parse(json, error));
+        EXPECT_NE(error.find(expected), std::string::npos) << json << ": " << error;
+    }
+}
+
+TEST(DesktopRemoteConfig, AFetchCutShortByClosingFailsWithoutAWarning) {
+    std::vector<LogLevel> levels;
+    Log::setSink([&](LogLevel level, const std::string&) { levels.push_back(level); });
+    {
+        DesktopRemoteConfig config("http://127.0.0.1/rc.json", [](const std::string&) {
+            return DesktopRemoteConfig::Fetched{"", "cancelled: the HTTP client shut down", true};
+        });
+        auto task = config.fetch(0s);
+        continuationThread(*task);
+        EXPECT_FALSE(task->succeeded());
+        EXPECT_EQ(config.lastFetchStatus(), RemoteFetchStatus::Failure);
+    }
+    Log::setSink({});
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), LogLevel::Warning), 0);
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), LogLevel::Info), 1);
 }
 
 TEST(DesktopRemoteConfig, CacheAgeZeroAlwaysAsksTheSource) {

@@ -1,5 +1,6 @@
 #include "RenderTest.h"
 
+#include "platform/render/GradientRenderer.h"
 #include "platform/render/Gui.h"
 #include "platform/render/ScreenCapture.h"
 
@@ -225,18 +226,79 @@ TEST_F(RenderPixelTest, StaticTextureDropsItsPixelsOnceDrawnAndUnloadedDrawsNoth
     expectColor(*frame(), 32, 24, kBlue);
 }
 
-TEST_F(RenderPixelTest, StaticOpaqueArtIsScaledOnceToTheSizeItIsShown) {
-    auto t = Texture::create(40, 20, Texture::Format::RGB24);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 40; ++x) t->setPixel(x, y, x < 20 ? kRed : kGreen);
-    t->setStatic(true);
-    addSprite(Sprite::create(t, Vec2(0.5f), 40.f / 3.f), {0, 0, 0});  // shown 30 x 15 pixels
-    auto shot = frame();
-    int w = 0, h = 0;
-    SDL_QueryTexture(t->gpuTexture(render_->target()), nullptr, nullptr, &w, &h);
-    EXPECT_EQ(Vec2i(w, h), Vec2i(30, 15));
-    expectColor(*shot, 20, 24, kRed);
-    expectColor(*shot, 44, 24, kGreen);
-    expectColor(*shot, 15, 24, kBlue);
+TEST_F(RenderPixelTest, StaticArtShownLargerIsScaledOnceToThatSize) {
+    const struct {
+        const char* what;
+        Texture::Format format;
+        float pixelsPerUnit;  // 10 screen pixels a unit
+        Vec2i copy;
+    } cases[] = {
+        {"opaque, shown larger", Texture::Format::RGB24, 40.f / 3.f * 0.5f, {60, 30}},
+        {"blended, shown larger", Texture::Format::RGBA32, 40.f / 3.f * 0.5f, {60, 30}},
+        // Art first drawn smaller may be growing into place: it keeps its own size.
+        {"blended, shown smaller", Texture::Format::RGBA32, 40.f / 3.f, {40, 20}},
+    };
+    for (const auto& c : cases) {
+        auto t = Texture::create(40, 20, c.format);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) t->setPixel(x, y, x < 20 ? kRed : kGreen);
+        t->setStatic(true);
+        SpriteRenderer* r = addSprite(Sprite::create(t, Vec2(0.5f), c.pixelsPerUnit), {0, 0, 0});
+        auto shot = frame();
+        int w = 0, h = 0;
+        SDL_QueryTexture(t->gpuTexture(render_->target()), nullptr, nullptr, &w, &h);
+        EXPECT_EQ(Vec2i(w, h), c.copy) << c.what;
+        expectColor(*shot, 20, 24, kRed);
+        expectColor(*shot, 44, 24, kGreen);
+        Object::destroy(&r->object());
+        step();
+    }
+}
+
+TEST_F(RenderPixelTest, ArtOffTheViewIsNeitherUploadedNorLoaded) {
+    auto sprite = solid(kRed);
+    sprite->texture()->setStatic(true);
+    bool asked = false;
+    auto pending = Texture::unloaded(10, 10);
+    pending->setLoader([&] { asked = true; });
+    SpriteRenderer* r = addSprite(sprite, {20.f, 0, 0});
+    addSprite(Sprite::create(pending, Vec2(0.5f), 10.f), {0, 20.f, 0});
+    frame();
+    EXPECT_TRUE(sprite->texture()->hasPixels());  // no GPU copy took them
+    EXPECT_FALSE(asked);
+    r->transform().setPosition({3.f, 0, 0});
+    expectColor(*frame(), 62, 24, kRed);
+    EXPECT_FALSE(sprite->texture()->hasPixels());
+}
+
+TEST_F(RenderPixelTest, TextureLoadsWhenFirstDrawn) {
+    auto t = Texture::unloaded(10, 10);
+    int calls = 0;
+    t->setLoader([&] {
+        ++calls;
+        PixelBuffer pixels(10 * 10 * 4);
+        for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 3] = 255;
+        t->fill(10, 10, std::move(pixels), true);
+    });
+    addSprite(Sprite::create(t, Vec2(0.5f), 10.f), {0, 0, 0});
+    expectColor(*frame(), 32, 24, kRed);
+    expectColor(*frame(), 32, 24, kRed);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(t->isOpaque());
+}
+
+TEST_F(RenderPixelTest, GradientFillsItsRectangleRowByRowAndOnlyWhereItIsSeen) {
+    // Twice as tall as the view: the screen shows its middle half, rows 1:1.
+    Object* o = Object::create("Sky");
+    auto* g = o->addComponent<GradientRenderer>();
+    g->size = {3.2f, 9.6f};
+    g->stops = {{0.f, Color::rgba8(255, 0, 0)}, {1.f, Color::rgba8(0, 0, 255)}};
+    const auto shot = frame();
+    const auto at = [&](float t) { return Color32(g->colorAt(t)); };
+    expectColor(*shot, 32, 47, at(0.25f + 0.5f / 96.f), 2);  // top row of the screen
+    expectColor(*shot, 32, 0, at(0.75f - 0.5f / 96.f), 2);   // bottom row
+    expectColor(*shot, 32, 24, at(0.5f - 0.5f / 96.f), 2);
+    expectColor(*shot, 17, 24, at(0.5f - 0.5f / 96.f), 2);  // its left edge: 1.6 units in
+    expectColor(*shot, 15, 24, kBlue);                      // the background beside it
     expectColor(*shot, 48, 24, kBlue);
 }

@@ -1,3 +1,4 @@
+#include "platform/core/Log.h"
 #include "platform/services/Download.h"
 #include "platform/services/Http.h"
 #include "platform/services/ImageHeader.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -179,15 +181,14 @@ TEST_F(HttpTest, SilentServerTimesOutWithinTheBound) {
 }
 
 TEST_F(HttpTest, ProbeReadsAtMostTheFirstCharactersAndKeepsAnyStatus) {
-    auto page = http.probe(server.url("/page"), 80);
-    EXPECT_TRUE(page.ok()) << page.error;
-    EXPECT_EQ(page.status, 299);  // judging the status is the caller's business
-    EXPECT_EQ(page.text(), std::string(80, 'p'));
+    auto page = waitFor(http.probe(server.url("/page"), 80));
+    EXPECT_TRUE(page->ok()) << page->error();
+    EXPECT_EQ(page->status(), 299);  // judging the status is the caller's business
+    EXPECT_EQ(page->text(), std::string(80, 'p'));
 
-    auto shortBody = http.probe(server.url("/ok"), 80);
-    EXPECT_EQ(shortBody.text(), "hello");
-    EXPECT_EQ(http.probe(server.url("/missing"), 80).status, 404);
-    EXPECT_FALSE(http.probe("http://127.0.0.1:1/", 80).ok());
+    EXPECT_EQ(waitFor(http.probe(server.url("/ok"), 80))->text(), "hello");
+    EXPECT_EQ(waitFor(http.probe(server.url("/missing"), 80))->status(), 404);
+    EXPECT_FALSE(waitFor(http.probe("http://127.0.0.1:1/", 80))->ok());
 }
 
 TEST_F(HttpTest, ImageDownloadsAreCheckedBeforeDecoding) {
@@ -218,18 +219,27 @@ TEST(ImageHeader, ReadsPngAndJpegSizes) {
     EXPECT_FALSE(ImageHeader::size(std::vector<std::uint8_t>{'G', 'I', 'F', '8'}));
 }
 
-TEST(HttpShutdown, QueuedAndInFlightDownloadsEndWithAnError) {
+TEST(HttpShutdown, QueuedAndInFlightDownloadsEndCancelledWithoutAWarning) {
     SilentPort silent;
     std::vector<std::shared_ptr<Download>> downloads;
+    std::mutex mutex;
+    std::vector<std::string> warnings;
+    Log::setSink([&](LogLevel level, const std::string& line) {
+        std::lock_guard lock(mutex);
+        if (level >= LogLevel::Warning) warnings.push_back(line);
+    });
     {
         Http http({}, 1);
         for (int i = 0; i < 3; ++i) downloads.push_back(http.get(silent.url()));
         std::this_thread::sleep_for(50ms);
     }  // must not wait for the 10 s bound
+    Log::setSink({});
     for (auto& d : downloads) {
         EXPECT_TRUE(d->isDone());
         EXPECT_FALSE(d->ok());
+        EXPECT_NE(d->error().find("cancelled"), std::string::npos) << d->error();
     }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();  // closing the app is no fault
 }
 
 namespace {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -82,6 +86,45 @@ TEST(KeyValueStore, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         store.setInt("LENGUAGE", 0);
         EXPECT_EQ(KeyValueStore(file).getInt("LENGUAGE", -1), 0);
     }
+}
+
+TEST(KeyValueStore, AFileThatIsNotARegularOneOrTooLargeIsSetAside) {
+    // Each would hang the start (a FIFO) or grow without end (a device) if it were read.
+    const std::map<std::string, std::function<void(const fs::path&)>> cases = {
+        {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"folder", [](const fs::path& f) { fs::create_directory(f); }},
+        {"well-formed but over 1 MiB",
+         [](const fs::path& f) {
+             std::ofstream(f) << R"({"LENGUAGE": 1, "pad": ")"
+                              << std::string(KeyValueStore::kMaxFileBytes, 'x') << "\"}";
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const fs::path file = dir / "prefs.json";
+        make(file);
+        {
+            KeyValueStore store(file);
+            EXPECT_FALSE(store.has("LENGUAGE"));
+            EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "prefs.json.corrupt")));
+            store.setInt("LENGUAGE", 2);
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_EQ(KeyValueStore(file).getInt("LENGUAGE"), 2);
+    }
+}
+
+TEST(KeyValueStore, AWholeNumberOutsideIntReadsAsAbsent) {
+    TempDir dir;
+    const fs::path file =
+        dir.write("prefs.json", R"({"max": 2147483647, "min": -2147483648, "big": 99999999999,
+                          "low": -99999999999, "huge": 18446744073709551615})");
+    KeyValueStore store(file);
+    EXPECT_EQ(store.getInt("max"), 2147483647);
+    EXPECT_EQ(store.getInt("min"), -2147483647 - 1);
+    for (const char* key : {"big", "low", "huge"}) EXPECT_EQ(store.getInt(key, 7), 7) << key;
 }
 
 TEST(KeyValueStore, EveryCorruptCopyIsKept) {

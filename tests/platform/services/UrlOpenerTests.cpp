@@ -11,15 +11,19 @@
 
 using namespace std::chrono_literals;
 
-TEST(UrlOpener, OnlyHttpHttpsAndMarketAddressesAreAllowed) {
+TEST(UrlOpener, OnlyHttpAndHttpsAddressesWithAHostAndMarketAddressesAreAllowed) {
     for (const char* ok :
          {"http://a.example", "https://play.example/store/apps/details?id=com.velmora.x",
-          "HTTPS://A.EXAMPLE", "market://details?id=com.velmora.x"}) {
+          "HTTPS://A.EXAMPLE", "market://details?id=com.velmora.x", "http://[::1]:8765/x",
+          "https://user@a.example:8443?q"}) {
         EXPECT_TRUE(UrlOpener::isAllowed(ok)) << ok;
     }
     for (const char* bad :
          {"file:///etc/passwd", "javascript:alert(1)", "ftp://a.example", "-http://a.example",
-          " http://a.example", "http://", "market:", "http://a.example\nrm", "", "mailto:a@b"}) {
+          " http://a.example", "http://", "market:", "http://a.example\nrm", "", "mailto:a@b",
+          // No host: nothing before the path, query or fragment but a user or a port.
+          "https:///store/apps/details?id=com.velmora.x", "http://:8080/", "https://user@/x",
+          "https://?q=1", "http://#top", "http://[]/"}) {
         EXPECT_FALSE(UrlOpener::isAllowed(bad)) << bad;
     }
     int launched = 0;

@@ -1,4 +1,5 @@
 #include <array>
+#include <tuple>
 #include <vector>
 
 #include "UITest.h"
@@ -103,4 +104,27 @@ TEST_F(DrawTest, TextDrawsInItsColourWhereItsAlignmentPutsIt) {
     q = quadrants();
     EXPECT_GT(q[0], 0);
     EXPECT_EQ(q[1] + q[2] + q[3], 0);
+}
+
+TEST_F(DrawTest, ASlicedImageKeepsItsBorderAndStretchesItsMiddle) {
+    // 4 x 4 art pixels: a red ring one pixel wide around green; sliced at 1 pixel, 10 units a
+    // pixel (as art drawn at ten times its density).
+    std::vector<Color32> art(16, kRed);
+    for (int y : {1, 2})
+        for (int x : {1, 2}) art[std::size_t(y * 4 + x)] = kGreen;
+    auto sprite = Sprite::create(Texture::fromPixels(4, 4, art), Vec2(0.5f), 10.f);
+    Canvas* canvas = makeCanvas();
+    UIImage* image = makeImage("Sliced", canvas, {0, 0}, {300, 100});  // 250..550 x 250..350
+    image->setSprite(sprite);
+    image->setBorder(10);  // one texture pixel at 10 per unit, drawn 10 units wide
+    step();
+    for (auto [x, y, colour] : {std::tuple{255, 300, kRed},
+                                {545, 300, kRed},
+                                {400, 255, kRed},
+                                {400, 345, kRed},
+                                {265, 300, kGreen},
+                                {535, 300, kGreen},
+                                {400, 300, kGreen},
+                                {400, 265, kGreen}})
+        EXPECT_EQ(pixel(x, y), colour) << x << "," << y;
 }
