@@ -170,7 +170,9 @@ class Page:
         self._socket.send(json.dumps({"id": ident, "method": method, "params": params}))
         while True:
             message = self._receive(timeout=60)
-            if message is not None and message.get("id") == ident:
+            if message is None:
+                raise TimeoutError(f"{method}: no answer from chromium in 60 s")
+            if message.get("id") == ident:
                 if "error" in message:
                     raise CdpError(f"{method}: {message['error'].get('message')}")
                 return message.get("result", {})
