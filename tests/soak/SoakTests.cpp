@@ -6,12 +6,12 @@
 // soak runs an hour.
 #include "app/Game.h"
 #include "app/MainModel.h"
-#include "games/hamster/ItemsGenerator.h"
 #include "games/hub/HubScreen.h"
 #include "gate/ParentalControl.h"
 #include "input/PressFeedback.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerInterface.h"
+#include "kit/ItemsGenerator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"

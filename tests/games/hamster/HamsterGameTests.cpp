@@ -13,7 +13,7 @@
 #include "games/hamster/Food.h"
 #include "games/hamster/GameControllerHamster.h"
 #include "games/hamster/Hamster.h"
-#include "games/hamster/ItemsGenerator.h"
+#include "kit/ItemsGenerator.h"
 #include "kit/View.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"

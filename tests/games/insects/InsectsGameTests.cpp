@@ -6,10 +6,10 @@
 
 #include "app/Game.h"
 #include "audio/AutoDestroyAudioObject.h"
-#include "games/hamster/Firework.h"
-#include "games/hamster/ItemsGenerator.h"
 #include "games/insects/GameControllerInsects.h"
 #include "games/insects/Insect.h"
+#include "kit/Firework.h"
+#include "kit/ItemsGenerator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider2D.h"
