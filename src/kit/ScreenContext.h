@@ -2,11 +2,14 @@
 // What a screen builder gets from the play scene: the host, the screen table and the standard
 // parts every screen shares. Each screen's folder (src/games/<screen>/) has one builder that
 // creates the screen's object under the host with its controller, content and wiring.
+#include "platform/core/Ref.h"
+
 #include <functional>
 #include <span>
 
 class Game;
 class Object;
+class SpriteRenderer;
 struct ScreenContext;
 
 using ScreenBuilder = Object* (*)(ScreenContext& context);
@@ -26,4 +29,7 @@ struct ScreenContext {
     std::span<const ScreenEntry> screens;
     /// The standard exit button under `screen`, wired to the host's selectGame(1).
     std::function<Object*(Object& screen)> makeExitButton;
+    /// The hub's picture slot, where the drawing game hangs its picture: the hub's builder,
+    /// which runs first, puts it here.
+    Ref<SpriteRenderer> hubPicture{};
 };

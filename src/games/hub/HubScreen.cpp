@@ -113,7 +113,7 @@ void buildIcons(ScreenContext& context, Object* screen, GameControllerMain& cont
     }
 }
 
-void buildPictureSlot(Object* screen, GameControllerMain& controller) {
+void buildPictureSlot(ScreenContext& context, Object* screen, GameControllerMain& controller) {
     constexpr std::size_t kFifth = 4;
     const float lastColumn = kIconGrid.x + kIconSpacing.x * float(kIconColumns - 1);
     Vec3 at{lastColumn + kPictureRightOfIcons, kIconGrid.y + kIconSpacing.y, 0.f};
@@ -125,6 +125,7 @@ void buildPictureSlot(Object* screen, GameControllerMain& controller) {
     slot->setSortingLayerName(SortingLayers::UI);
     slot->setSortingOrder(kPictureOrder);
     controller.draw = slot;
+    context.hubPicture = slot;
 }
 
 /// A parents' switch in the top right corner: the gate first, then the setting flips and the
@@ -245,7 +246,7 @@ Object* buildHubScreen(ScreenContext& context) {
         controller->babySounds.push_back(kit::clip("audio/hub/baby-" + std::to_string(k)));
     buildPrincess(screen, *controller);
     buildIcons(context, screen, *controller);
-    buildPictureSlot(screen, *controller);
+    buildPictureSlot(context, screen, *controller);
     buildParentsSwitches(screen);
     buildCrossPromotion(screen);
     controller->banner = Ref<Object>(buildBannerFrame());
