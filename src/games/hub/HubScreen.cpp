@@ -98,10 +98,10 @@ Object* buildPrincess(Object* screen, GameControllerMain& controller) {
 
 void buildIcons(ScreenContext& context, Object* screen, GameControllerMain& controller) {
     Ref<Game> game(&context.game);
-    const int first = 2;
-    for (int row = first; row < static_cast<int>(context.screens.size()); ++row) {
+    int k = 0;  // the icon's place in the grid
+    for (int row = 0; row < static_cast<int>(context.screens.size()); ++row) {
         const ScreenEntry& entry = context.screens[std::size_t(row)];
-        const int k = row - first;
+        if (*entry.icon == '\0') continue;  // not a mini-game
         const Vec3 at{kIconGrid.x + kIconSpacing.x * float(k % kIconColumns),
                       kIconGrid.y + kIconSpacing.y * float(k / kIconColumns), 0.f};
         Object* icon = kit::spriteObject(std::string(kIconPrefix) + entry.name, screen, entry.icon,
@@ -110,6 +110,7 @@ void buildIcons(ScreenContext& context, Object* screen, GameControllerMain& cont
             if (game) game->selectGame(row);
         });
         controller.gameIcons.push_back(Ref<Transform>(&icon->transform()));
+        ++k;
     }
 }
 
