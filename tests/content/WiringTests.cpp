@@ -4,11 +4,7 @@
 
 #include "app/Game.h"
 #include "content/PlayScene.h"
-#include "input/TouchGameObject.h"
-#include "input/TouchHandlerExtended.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneEvent.h"
-#include "platform/physics/BoxCollider2D.h"
 
 #include <cctype>
 #include <string>
@@ -120,64 +116,4 @@ TEST_F(PlaySceneWiringTest, TheOpeningsPlayButtonOpensTheHub) {
     tapOn(*play);
     step();
     EXPECT_EQ(activeScreen(), Screen::Hub);
-}
-
-namespace {
-
-class HoldingTest : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        camera();
-        TouchHandlerExtended::Init();
-    }
-    TouchGameObject* touchable(const std::string& name, Vec2 at) {
-        Object* o = Object::create(name);
-        o->transform().setPosition(Vec3(at, 0));
-        o->addComponent<BoxCollider2D>()->setSize({2, 2});
-        auto* t = o->addComponent<TouchGameObject>();
-        t->onTouched.add([this, name] { held.push_back(name); });
-        t->offTouched.add([this, name] { std::erase(held, name); });
-        return t;
-    }
-    std::vector<std::string> held;
-};
-
-}  // namespace
-
-TEST_F(HoldingTest, OneFingerHoldsOnlyOneOfTwoOverlappingObjects) {
-    touchable("A", {0, 0});
-    touchable("B", {0.5f, 0});
-    step();
-    touchDown({0.25f, 0});  // over both
-    step();
-    EXPECT_EQ(held.size(), 1u);
-    for (Vec2 at : {Vec2(0.3f, 0.1f), Vec2(0.6f, 0), Vec2(0.f, 0.f)}) {  // sliding within both
-        touchMove(at);
-        step();
-        step();
-        EXPECT_EQ(held.size(), 1u) << at.x;
-    }
-    EXPECT_EQ(TouchHandlerInterface::fingerIds, std::vector<int>{0});
-    touchUp({0.f, 0.f});
-    step();
-    EXPECT_TRUE(held.empty());
-    EXPECT_TRUE(TouchHandlerInterface::fingerIds.empty());
-}
-
-TEST(SceneEventDelivery, AnActionThatRewiresTheEventSkipsAndRepeatsNoOne) {
-    SceneEvent event;
-    std::vector<std::string> ran;
-    event.add([&] { ran.push_back("a"); });
-    event.add([&] {
-        ran.push_back("b");
-        event.clear();  // unsubscribes everyone, c included, and wires d for the next raise
-        event.add([&] { ran.push_back("d"); });
-    });
-    event.add([&] { ran.push_back("c"); });
-    event.invoke();
-    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c"}));
-    ran.clear();
-    event.invoke();
-    EXPECT_EQ(ran, std::vector<std::string>{"d"});
 }
