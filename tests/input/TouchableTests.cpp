@@ -17,7 +17,6 @@
 #include "platform/ui/UIImage.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -335,7 +334,8 @@ TEST_F(TouchableTest, SkeletonButtonKeepsTheLockWhileOnlyItsComponentIsDisabled)
 
 TEST_F(TouchableTest, OneFingerHoldsOnlyOneOfTwoOverlappingObjects) {
     std::vector<std::string> held;
-    for (const auto& [name, x] : {std::pair{"A", 0.f}, std::pair{"B", 0.5f}}) {
+    for (const std::string name : {"A", "B"}) {  // B half a unit right of A
+        const float x = name == "A" ? 0.f : 0.5f;
         auto* t = box(name, {x, 0}, {2, 2})->addComponent<TouchGameObject>();
         t->onTouched.add([&held, name] { held.push_back(name); });
         t->offTouched.add([&held, name] { std::erase(held, name); });
