@@ -3,7 +3,7 @@
 clicks reach SDL, and the console stays clean. Prints what the page downloads and when its
 first frame is drawn (the yardstick for the game page's start).
 
-    tests/web/bare_sdl_test.py build/web/tools/web/bare-sdl
+    tests/web/bare_sdl_test.py build/web/site
 """
 import os
 import subprocess

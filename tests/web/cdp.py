@@ -71,9 +71,10 @@ class FrameStats:
 
 
 class Browser:
-    def __init__(self, width=1280, height=720, timeout=30):
+    def __init__(self, width=1280, height=720, timeout=30, flags=()):
+        """`flags` are Chromium's, after the shared ones (an autoplay policy, say)."""
         self._profile = tempfile.TemporaryDirectory(prefix="bc-chromium-")
-        command = [find_chromium(), *FLAGS, "--remote-debugging-port=0",
+        command = [find_chromium(), *FLAGS, *flags, "--remote-debugging-port=0",
                    f"--user-data-dir={self._profile.name}", f"--window-size={width},{height}"]
         # Chromium's sandbox does not start as root; our users are not root.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -229,6 +230,19 @@ class Page:
         while not self._loaded:
             if time.monotonic() > deadline:
                 raise TimeoutError(f"{url} did not load in {timeout} s")
+            self._receive(timeout=deadline - time.monotonic())
+
+    def navigate_by(self, expression, timeout=30):
+        """Evaluates an expression that leaves the page (location.reload(), say) and waits for
+        the next page's load event."""
+        self._loaded = False
+        self.console.clear()
+        self.exceptions.clear()
+        self.call("Runtime.evaluate", expression=expression)
+        deadline = time.monotonic() + timeout
+        while not self._loaded:
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"no page loaded in {timeout} s after {expression}")
             self._receive(timeout=deadline - time.monotonic())
 
     def evaluate(self, expression, await_promise=False):
