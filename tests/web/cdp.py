@@ -330,6 +330,25 @@ class Page:
         return sum(d.bytes for d in self.downloads)
 
 
+class Site:
+    """A folder served on loopback by scripts/serve-web, at `address` (ending in '/')."""
+
+    def __init__(self, folder):
+        serve = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                             "serve-web")
+        self._server = subprocess.Popen(["/usr/bin/python3", serve, "--port", "0", folder],
+                                        stdout=subprocess.PIPE, text=True)
+        self.address = self._server.stdout.readline().strip()
+        if not self.address:
+            self.close()
+            raise CdpError(f"scripts/serve-web could not serve {folder}")
+
+    def close(self):
+        self._server.terminate()
+        self._server.wait()
+        self._server.stdout.close()
+
+
 def image(png):
     """PNG bytes as a PIL image (Debian's python3-pil), to read pixels from."""
     from PIL import Image

@@ -9,29 +9,21 @@ its frames take.
 """
 import os
 import statistics
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SITE = None
 BUILT = "performance.getEntriesByName('bc-demo-built').length > 0"
 AUDIO_STATE = "Object.values(AL.contexts).map(c => c.audioCtx.state).join()"
 
 
-def serve(folder):
-    server = subprocess.Popen([sys.executable, os.path.join(ROOT, "scripts", "serve-web"),
-                               "--port", "0", folder], stdout=subprocess.PIPE, text=True)
-    return server, server.stdout.readline().strip()
-
-
 class DemoPage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server, cls.address = serve(SITE)
+        cls.site = cdp.Site(SITE)
         # Chromium's own policy, as on a phone: no sound before the page is touched.
         cls.browser = cdp.Browser(width=1280, height=720)
         cls.page = cls.browser.page
@@ -39,16 +31,14 @@ class DemoPage(unittest.TestCase):
 
     @classmethod
     def open(cls):
-        cls.page.open(cls.address + "demo.html")
+        cls.page.open(cls.site.address + "demo.html")
         cls.page.wait_for(BUILT, timeout=20)
         cls.page.wait_for("Module.bcInput")  # the demo's first frame has run
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
-        cls.server.terminate()
-        cls.server.wait()
-        cls.server.stdout.close()
+        cls.site.close()
 
     def point(self, name):
         """Where the page shows the named object, in CSS pixels."""
