@@ -14,4 +14,7 @@ public:
     static bool write(const std::filesystem::path& file, std::string_view contents,
                       const std::function<void()>& beforeRename = {});
     static std::filesystem::path tempPath(const std::filesystem::path& file);
+    /// Removes the temporary files that writes cut short (a kill, a power cut) left in `folder`,
+    /// whoever wrote them, with a log line each. For the start, before anything writes there.
+    static void removeUnfinished(const std::filesystem::path& folder);
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/remote/DesktopRemoteConfig.h"
 #include "platform/remote/FakeRemoteConfig.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DeviceLanguage.h"
 #include "platform/services/Http.h"
@@ -29,6 +30,7 @@ Platform::Parts commonParts(Settings settings, const fs::path& assetsDir,
     Platform::Parts p;
     p.settings = std::move(settings);
     p.dataFolder = std::make_unique<DataFolder>(std::move(dataDir));
+    AtomicFile::removeUnfinished(p.dataFolder->path());
     p.store = std::make_unique<KeyValueStore>(p.dataFolder->path() / KeyValueStore::kFileName);
     p.resources = std::make_unique<Resources>(assetsDir);
     p.http = std::make_unique<Http>();
