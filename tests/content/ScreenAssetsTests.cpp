@@ -84,3 +84,16 @@ TEST_F(ScreenAssetsTest, AScreensAssetsAreLoadedWhenSelectedAndReleasedWhenLeft)
         EXPECT_EQ(loadedCount(cache.manifest(1)), int(cache.manifest(1).size()));
     }
 }
+
+TEST_F(ScreenAssetsTest, SkeletonPartsLoadWithTheirScreensArt) {
+    // The princess is on the hub and in the instruments game, the hamsters in theirs.
+    for (const auto& [screen, part] :
+         {std::pair{1, "art/princess/head"}, std::pair{4, "art/princess/head"},
+          std::pair{2, "art/hamster/body"}}) {
+        const auto m = cache.manifest(screen);
+        EXPECT_NE(std::find(m.begin(), m.end(), part), m.end()) << screen << " " << part;
+    }
+    EXPECT_FALSE(cache.isLoaded("art/princess/head"));  // not before the hub shows
+    show(1);
+    EXPECT_TRUE(cache.isLoaded("art/princess/head"));
+}

@@ -37,7 +37,6 @@ void resetGameStatics() {
     Vibration::reset();
     Model::MultilanguageManager::initFlag = false;
     Model::MultilanguageManager::instance = nullptr;
-    MultilanguageSounds::clipLoader = {};
     Admob::instance = nullptr;
     MainModel::instance = nullptr;
     GameControllerMain::firstTime = true;
