@@ -49,12 +49,6 @@ target_link_libraries(PkgConfig::SNDFILE INTERFACE SndFile::sndfile)
 # OpenAL is the toolchain's own, on Web Audio.
 add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::OPENAL INTERFACE openal)
-# Not built for the browser: HTTP is the browser's fetch, and the game's text helpers leave ICU
-# for utf8proc. Named here only so the game's layers configure (they are not built on the web
-# yet, see the root CMakeLists.txt).
-add_library(ICU::uc INTERFACE IMPORTED)
-add_library(ICU::i18n INTERFACE IMPORTED)
-
 # EM_ASM's JavaScript names its arguments $0, $1, ... The desktop's gcc gates our code; what
 # clang warns of beyond it (an overload beside a virtual of another arity) is left as on the
 # desktop.
