@@ -2,8 +2,9 @@
 // page's one thread, so nothing waits. The browser follows redirects by its own rules (http and
 // https only, at most 20: it takes no lower limit) and checks TLS itself; the time-outs, the body
 // cap and the probe's one read are ours. The connect time-out runs until the response's headers
-// arrive. A server of another origin must allow the page (CORS), else the fetch fails as if the
-// server were not there.
+// arrive, and so counts the time a request waits behind others (the browser runs six at a time
+// to a host). A server of another origin must allow the page (CORS), else the fetch fails as if
+// the server were not there.
 #include "platform/core/Log.h"
 #include "platform/services/Download.h"
 #include "platform/services/HttpTransfers.h"
