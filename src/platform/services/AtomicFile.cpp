@@ -64,12 +64,6 @@ bool AtomicFile::write(const fs::path& file, std::string_view contents,
         ::unlink(tmp.c_str());
         return false;
     }
-    // The rename itself is durable only once the folder is synced.
-    fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    makeDurable(file);
     return true;
 }
