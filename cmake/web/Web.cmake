@@ -1,7 +1,8 @@
-# The browser build (Emscripten, the `web` preset). Finds the libraries scripts/setup-web
-# built under the names the desktop build gives them, so a target links the same way on both,
-# and sets what every page shares. The game's own sources are not built for the web yet: this
-# builds the bare SDL page and the checks of the toolchain and the libraries.
+# The browser build (Emscripten, the `web` preset), included by the root CMakeLists.txt in place
+# of the desktop's package lookup. Finds the libraries scripts/setup-web built under the names the
+# desktop build gives them, so a target links the same way on both, and sets what every web
+# program shares. Which platform sources a folder compiles is that folder's choice (if(EMSCRIPTEN)
+# in src/platform/*/CMakeLists.txt).
 
 set(BC_WEB_PREFIX "" CACHE PATH "The web libraries (empty: ask scripts/setup-web --prefix)")
 if(NOT BC_WEB_PREFIX)
@@ -48,26 +49,22 @@ target_link_libraries(PkgConfig::SNDFILE INTERFACE SndFile::sndfile)
 # OpenAL is the toolchain's own, on Web Audio.
 add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::OPENAL INTERFACE openal)
-
-# EM_ASM's JavaScript names its arguments $0, $1, ...
-set(BC_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-dollar-in-identifier-extension)
+# EM_ASM's JavaScript names its arguments $0, $1, ... The desktop's gcc gates our code; what
+# clang warns of beyond it (an overload beside a virtual of another arity) is left as on the
+# desktop.
+set(BC_WEB_WARNINGS -Wno-dollar-in-identifier-extension -Wno-overloaded-virtual)
 
 # Exceptions are caught (a failing component is logged and the frame goes on), so every C++
 # object is built and linked with them.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexceptions>)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
-# clang 14 resumes a coroutine awaited by symmetric transfer (an await_suspend returning a
-# handle, as the sequences' do) with a guaranteed tail call, which wasm has only with its
-# tail-call feature: browsers from 2023 (Chrome 112, Firefox 121), Safari from 18.2.
-add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-mtail-call>)
-
-include(CheckIncludeFileCXX)
-check_include_file_cxx(coroutine BC_WEB_HAVE_COROUTINE)
-if(NOT BC_WEB_HAVE_COROUTINE)
-  include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/include)
-  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
-endif()
+# The libraries are built without threads, so nothing here starts one: every desktop worker has
+# a path of its own in the browser (see the platform folders' *Web.cpp files).
+# The toolchain's libc++ (13) lacks a few C++20 names the engine uses: cmake/web/include brings
+# them (coroutines from <experimental/coroutine>, std::bit_cast).
+include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/include)
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 
 # Programs the tests run under Node.js: files are the host's, and main's result is the exit code.
 # Node's own fetch breaks the 3.1.6 glue's loading of its .wasm from a file.
@@ -77,18 +74,31 @@ function(bc_web_node_program target)
   target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 endfunction()
 
-# A page: NAME.html with its .js and .wasm, on the shared shell (a canvas filling the window).
+# Pages and the files they fetch are served from one folder, build/web/site: NAME.html with its
+# .js and .wasm, and assets/ (the build's assets folder).
+set(BC_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+file(MAKE_DIRECTORY ${BC_WEB_SITE})
+if(NOT EXISTS ${BC_WEB_SITE}/assets)
+  file(CREATE_LINK ../assets ${BC_WEB_SITE}/assets SYMBOLIC)
+endif()
+
+# A page on the shared shell (a canvas filling the window).
 set(BC_WEB_SHELL ${CMAKE_CURRENT_LIST_DIR}/shell.html)
 function(bc_web_page target)
-  set_target_properties(${target} PROPERTIES SUFFIX .html)
+  set_target_properties(${target} PROPERTIES SUFFIX .html
+    RUNTIME_OUTPUT_DIRECTORY ${BC_WEB_SITE})
   # No HTML minifier: Debian's 3.1.6 calls its replacement with a malformed command line.
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -sMINIFY_HTML=0
     --shell-file ${BC_WEB_SHELL})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${BC_WEB_SHELL})
 endfunction()
 
-add_subdirectory(tools/web)
-if(BC_BUILD_TESTS)
-  enable_testing()
-  add_subdirectory(tests/web)
-endif()
+# A page that runs the engine: before main, engine.js reads the data folder back from IndexedDB
+# and fetches the few files the engine reads at start (settings.json).
+set(BC_WEB_ENGINE_JS ${CMAKE_CURRENT_LIST_DIR}/engine.js)
+function(bc_engine_page target)
+  bc_web_page(${target})
+  target_link_options(${target} PRIVATE --pre-js ${BC_WEB_ENGINE_JS} -lidbfs.js -sFORCE_FILESYSTEM=1)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${BC_WEB_ENGINE_JS})
+  add_dependencies(${target} bc_assets)
+endfunction()

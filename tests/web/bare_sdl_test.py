@@ -3,17 +3,15 @@
 clicks reach SDL, and the console stays clean. Prints what the page downloads and when its
 first frame is drawn (the yardstick for the game page's start).
 
-    tests/web/bare_sdl_test.py build/web/tools/web/bare-sdl
+    tests/web/bare_sdl_test.py build/web/site
 """
 import os
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PAGE_DIR = None
 BACKGROUND = (30, 60, 120)
 ORANGE = (240, 140, 40)
@@ -21,28 +19,20 @@ GREEN = (40, 200, 40)
 CANCEL_NOTE = "intervention: Ignored attempt to cancel a touchcancel event"
 
 
-def serve(folder):
-    server = subprocess.Popen([sys.executable, os.path.join(ROOT, "scripts", "serve-web"),
-                               "--port", "0", folder], stdout=subprocess.PIPE, text=True)
-    return server, server.stdout.readline().strip()
-
-
 class BareSdlPage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server, address = serve(PAGE_DIR)
+        cls.site = cdp.Site(PAGE_DIR)
         cls.browser = cdp.Browser(width=1280, height=720)
         cls.page = cls.browser.page
-        cls.page.open(address + "bare-sdl.html")
+        cls.page.open(cls.site.address + "bare-sdl.html")
         cls.page.wait_for("Module.bcFrames > 0")
         cls.page.pump(0.3)  # the last loadingFinished events
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
-        cls.server.terminate()
-        cls.server.wait()
-        cls.server.stdout.close()
+        cls.site.close()
 
     def frames(self):
         return self.page.evaluate("Module.bcFrames")

@@ -71,9 +71,10 @@ class FrameStats:
 
 
 class Browser:
-    def __init__(self, width=1280, height=720, timeout=30):
+    def __init__(self, width=1280, height=720, timeout=30, flags=()):
+        """`flags` are Chromium's, after the shared ones (an autoplay policy, say)."""
         self._profile = tempfile.TemporaryDirectory(prefix="bc-chromium-")
-        command = [find_chromium(), *FLAGS, "--remote-debugging-port=0",
+        command = [find_chromium(), *FLAGS, *flags, "--remote-debugging-port=0",
                    f"--user-data-dir={self._profile.name}", f"--window-size={width},{height}"]
         # Chromium's sandbox does not start as root; our users are not root.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -231,6 +232,19 @@ class Page:
                 raise TimeoutError(f"{url} did not load in {timeout} s")
             self._receive(timeout=deadline - time.monotonic())
 
+    def navigate_by(self, expression, timeout=30):
+        """Evaluates an expression that leaves the page (location.reload(), say) and waits for
+        the next page's load event."""
+        self._loaded = False
+        self.console.clear()
+        self.exceptions.clear()
+        self.call("Runtime.evaluate", expression=expression)
+        deadline = time.monotonic() + timeout
+        while not self._loaded:
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"no page loaded in {timeout} s after {expression}")
+            self._receive(timeout=deadline - time.monotonic())
+
     def evaluate(self, expression, await_promise=False):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
                            awaitPromise=await_promise)
@@ -314,6 +328,25 @@ class Page:
 
     def downloaded_bytes(self):
         return sum(d.bytes for d in self.downloads)
+
+
+class Site:
+    """A folder served on loopback by scripts/serve-web, at `address` (ending in '/')."""
+
+    def __init__(self, folder):
+        serve = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                             "serve-web")
+        self._server = subprocess.Popen(["/usr/bin/python3", serve, "--port", "0", folder],
+                                        stdout=subprocess.PIPE, text=True)
+        self.address = self._server.stdout.readline().strip()
+        if not self.address:
+            self.close()
+            raise CdpError(f"scripts/serve-web could not serve {folder}")
+
+    def close(self):
+        self._server.terminate()
+        self._server.wait()
+        self._server.stdout.close()
 
 
 def image(png):

@@ -1,11 +1,12 @@
-// The web toolchain compiles and runs coroutines the way the engine's sequences use them:
-// nested frames resumed by symmetric transfer, an exception carried out of a frame and caught,
-// and a frame destroyed while suspended releasing its locals. Runs under Node.js.
-#include <coroutine>
-#include <exception>
+// The engine's sequences as the browser build compiles them (no wasm tail calls, so nested
+// sequences resume without symmetric transfer): a nested step that waits resumes its parent, one
+// that ends at once lets the parent go on, neither kind grows the stack in a long loop, an
+// exception comes out of a nested step, and stopping a run releases its frames' locals. Runs
+// under Node.js.
+#include "platform/sequence/SequenceScheduler.h"
+
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "check.h"
 
@@ -13,78 +14,55 @@ namespace {
 
 using webcheck::check;
 
-struct Task {
-    struct promise_type {
-        std::coroutine_handle<> continuation;
-        std::exception_ptr exception;
-        Task get_return_object() {
-            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        struct FinalAwaiter {
-            bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                if (auto next = h.promise().continuation) return next;
-                return std::noop_coroutine();
-            }
-            void await_resume() noexcept {}
-        };
-        FinalAwaiter final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception() { exception = std::current_exception(); }
-    };
-    using Handle = std::coroutine_handle<promise_type>;
-
-    explicit Task(Handle h) : handle(h) {}
-    Task(Task&& other) noexcept : handle(std::exchange(other.handle, {})) {}
-    ~Task() {
-        if (handle) handle.destroy();
+struct Frames {
+    SequenceScheduler scheduler;
+    std::uint64_t frame = 0;
+    void next() {
+        ++frame;
+        scheduler.beginFrame(frame, double(frame) / 60, double(frame) / 60);
+        scheduler.resumeDue();
     }
-
-    bool await_ready() const noexcept { return handle.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
-        handle.promise().continuation = parent;
-        return handle;
-    }
-    void await_resume() {
-        if (handle.promise().exception) std::rethrow_exception(handle.promise().exception);
-    }
-
-    Handle handle;
 };
 
-// Parks the frame until the test resumes it, as a wait for the next frame does.
-std::coroutine_handle<> parked;
-struct Park {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) noexcept { parked = h; }
-    void await_resume() const noexcept {}
-};
-
-struct Tracked {
-    int* alive;
-    explicit Tracked(int* counter) : alive(counter) { ++*alive; }
-    ~Tracked() { --*alive; }
-};
-
-Task child(std::string& log) {
+Sequence child(std::string& log) {
     log += "child ";
-    co_await Park{};
+    co_await nextFrame();
     log += "child-resumed ";
 }
 
-Task parent(std::string& log) {
+Sequence parent(std::string& log) {
     log += "parent ";
     co_await child(log);
     log += "parent-after ";
 }
 
-Task failing() {
-    co_await Park{};
-    throw std::runtime_error("thrown in a frame");
+Sequence quick(int& count) {
+    ++count;
+    co_return;
 }
 
-Task catching(std::string& caught) {
+Sequence waiting(int& count) {
+    co_await nextFrame();
+    ++count;
+}
+
+// Far more nested steps than a stack holds frames: a stack that grew with each would overflow.
+constexpr int kLoop = 200000;
+
+Sequence loopOfQuickSteps(int& count) {
+    for (int i = 0; i < kLoop; ++i) co_await quick(count);
+}
+
+Sequence loopOfWaitingSteps(int& count, int steps) {
+    for (int i = 0; i < steps; ++i) co_await waiting(count);
+}
+
+Sequence failing() {
+    co_await nextFrame();
+    throw std::runtime_error("thrown in a nested step");
+}
+
+Sequence catching(std::string& caught) {
     try {
         co_await failing();
     } catch (const std::runtime_error& error) {
@@ -92,39 +70,66 @@ Task catching(std::string& caught) {
     }
 }
 
-Task holding(int* alive) {
+struct Tracked {
+    int* alive;
+    explicit Tracked(int* counter) : alive(counter) { ++*alive; }
+    ~Tracked() { --*alive; }
+};
+
+Sequence holdingChild(int* alive) {
     Tracked local(alive);
-    co_await Park{};
+    co_await nextFrame();
+}
+
+Sequence holding(int* alive) {
+    Tracked local(alive);
+    co_await holdingChild(alive);
 }
 
 }  // namespace
 
 int main() {
+    const SlotId owner{1, 1};
     {
+        Frames f;
         std::string log;
-        Task task = parent(log);
-        task.handle.resume();
-        check(log == "parent child ", "a nested frame runs to its first wait");
-        parked.resume();
+        f.scheduler.start(owner, "nested", parent(log));
+        check(log == "parent child ", "a nested sequence runs to its first wait");
+        f.next();
         check(log == "parent child child-resumed parent-after ",
-              "the nested frame's end resumes its parent");
-        check(task.handle.done(), "the parent ran to its end");
+              "the nested sequence's end resumes its parent");
+        check(f.scheduler.aliveCount() == 0, "the run ended with its parent");
     }
     {
+        Frames f;
+        int count = 0;
+        f.scheduler.start(owner, "quick", loopOfQuickSteps(count));
+        check(count == kLoop, "a loop of nested steps that end at once runs through");
+        check(f.scheduler.aliveCount() == 0, "and ends");
+    }
+    {
+        Frames f;
+        int count = 0;
+        constexpr int kSteps = 2000;
+        f.scheduler.start(owner, "waiting", loopOfWaitingSteps(count, kSteps));
+        for (int i = 0; i < kSteps + 1; ++i) f.next();
+        check(count == kSteps, "a loop of nested steps that wait goes one step a frame");
+        check(f.scheduler.aliveCount() == 0, "and ends");
+    }
+    {
+        Frames f;
         std::string caught;
-        Task task = catching(caught);
-        task.handle.resume();
-        parked.resume();
-        check(caught == "thrown in a frame", "an exception from a nested frame is caught");
+        f.scheduler.start(owner, "catching", catching(caught));
+        f.next();
+        check(caught == "thrown in a nested step", "an exception comes out of a nested step");
     }
     {
+        Frames f;
         int alive = 0;
-        {
-            Task task = holding(&alive);
-            task.handle.resume();
-            check(alive == 1, "the suspended frame holds its local");
-        }
-        check(alive == 0, "destroying a suspended frame releases its locals");
+        const SequenceId id = f.scheduler.start(owner, "holding", holding(&alive));
+        check(alive == 2, "the waiting frames hold their locals");
+        f.scheduler.stop(id);
+        check(alive == 0, "stopping the run releases every frame's locals");
     }
-    return webcheck::report("coroutines");
+    return webcheck::report("sequences");
 }

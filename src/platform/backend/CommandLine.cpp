@@ -1,6 +1,7 @@
 #include "platform/backend/CommandLine.h"
 
 #include "platform/backend/InputFile.h"
+#include "platform/backend/NumberText.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -37,7 +38,7 @@ T parseNumber(const char* option, const std::string& text, T min, T max,
               std::string_view expected) {
     T value{};
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = fromChars(text.data(), end, value);
     bool ok = ec == std::errc() && ptr == end;
     if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
     if (!ok || value < min || value > max) {
@@ -84,8 +85,8 @@ RunOptions::TimedFile parseTimedFile(const char* option, const std::string& s,
     const auto colon = s.find(':');
     double t = -1;
     if (colon == std::string::npos || colon + 1 >= s.size() ||
-        std::from_chars(s.data(), s.data() + colon, t).ptr != s.data() + colon ||
-        !std::isfinite(t) || t < 0 || t > kMaxSeconds) {
+        fromChars(s.data(), s.data() + colon, t).ptr != s.data() + colon || !std::isfinite(t) ||
+        t < 0 || t > kMaxSeconds) {
         throw Invalid(
             fmt::format("{} {}: expected SECONDS:PATH with seconds from 0 to {} (a day), "
                         "e.g. {}",
