@@ -78,7 +78,7 @@ Object* makeExitButton(Object& screen, Ref<Game> game) {
     anchor->corner = {-1.f, 1.f};
     anchor->inset = kExitButtonInset;
     kit::button(*exit).onTouchClick.add([game] {
-        if (game) game->selectGame(1);
+        if (game) game->selectGame(Screen::Hub);
     });
     return exit;
 }
@@ -99,16 +99,24 @@ void makeMusic(Model::MusicManager*& out) {
 
 }  // namespace
 
-const std::array<ScreenEntry, 8> kScreens{{
-    {"Opening", "", &buildOpeningScreen},
-    {"Hub", "", &buildHubScreen},
-    {"Hamster", "art/hub/icon-hamster", &buildHamsterScreen},
-    {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
-    {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
-    {"Drawing", "art/hub/icon-drawing", &buildDrawingScreen},
-    {"Toolbox", "art/hub/icon-toolbox", &buildToolboxScreen},
-    {"Telescope", "art/hub/icon-telescope", &buildTelescopeScreen},
+constexpr std::array<ScreenEntry, kScreenCount> kScreens{{
+    {Screen::Opening, "Opening", "", &buildOpeningScreen},
+    {Screen::Hub, "Hub", "", &buildHubScreen},
+    {Screen::Hamster, "Hamster", "art/hub/icon-hamster", &buildHamsterScreen},
+    {Screen::Insects, "Insects", "art/hub/icon-insects", &buildInsectsScreen},
+    {Screen::Instruments, "Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
+    {Screen::Drawing, "Drawing", "art/hub/icon-drawing", &buildDrawingScreen},
+    {Screen::Toolbox, "Toolbox", "art/hub/icon-toolbox", &buildToolboxScreen},
+    {Screen::Telescope, "Telescope", "art/hub/icon-telescope", &buildTelescopeScreen},
 }};
+
+// The host numbers screens by row, so row i must be Screen(i); a row left out is caught too.
+constexpr bool rowsInScreenOrder() {
+    for (std::size_t i = 0; i < kScreens.size(); ++i)
+        if (screenIndex(kScreens[i].screen) != int(i) || !kScreens[i].name) return false;
+    return true;
+}
+static_assert(rowsInScreenOrder(), "kScreens: row i is Screen(i)");
 
 void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     buildMainCamera(kBarColor);
@@ -157,7 +165,7 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
                 s->load();
         }
         // The first frame waits for the opening's art alone: it decodes while the rest is built.
-        if (i == 0) assets.prefetch(0);
+        if (kScreens[i].screen == Screen::Opening) assets.prefetch(int(i));
     }
     game->onScreenChange = [&assets](int from, int to) {
         assets.acquire(to);  // before the release, so shared art stays loaded
@@ -170,7 +178,7 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     Object::create("[AfterFirstFrame]")
         ->addComponent<AfterFirstFrame>([gameRef, screen = options.screen, &assets] {
             if (screen < 0) {
-                assets.prefetch(1);
+                assets.prefetch(screenIndex(Screen::Hub));
             } else if (gameRef) {
                 gameRef->selectGame(screen);
             }

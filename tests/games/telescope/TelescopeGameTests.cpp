@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kScreen = 7;
+constexpr Screen kScreen = Screen::Telescope;
 
 /// The telescope opened from the hub; the touch handler is on once activeTouch has waited.
 class TelescopeTest : public GameTest {
@@ -30,7 +30,8 @@ protected:
     }
     void open() {
         game->selectGame(kScreen);
-        controller = game->gameControllers[kScreen].as<GameControllerTelescope>().get();
+        controller =
+            game->gameControllers[screenIndex(kScreen)].as<GameControllerTelescope>().get();
         ASSERT_NE(controller, nullptr);
         advance(0.3f);
     }
@@ -136,7 +137,7 @@ TEST_F(TelescopeTest, LeavingMidDragGivesTheCameraBack) {
     touchMove(down + Vec2(3.f, 2.f));
     step(40);
     ASSERT_NE(eye(), home);
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     step(5);
     EXPECT_EQ(eye(), home);
     EXPECT_EQ(fitter->targetWidth, homeWidth);
