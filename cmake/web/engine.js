@@ -13,12 +13,17 @@
 //
 // Browsers start a page's audio only inside a gesture's own handler, and WebKit counts a
 // touchend or a click, never a touchstart: the first of those resumes the audio (OpenAL's Web
-// Audio context), unless the engine has paused it. A first touch also asks for landscape where
-// the browser allows it (an installed or full-screen page).
+// Audio context), unless the engine has paused it. A first touch also takes the page full screen
+// and asks for landscape where the browser allows it; a refusal changes nothing.
+//
+// The browser's back button is the device's back key (Module.bcBackPresses counts the presses
+// the engine has not taken yet): a gesture leaves an entry in the page's history for the button
+// to take back, and the next gesture leaves another. Browsers skip entries made without one.
 Module.bcDataFolder = '/data';
 Module.bcAssetsFolder = '/assets';
 (function() {
-  var bootFiles = ['settings.json'];
+  // A page may name more (a pre-js before this one).
+  var bootFiles = Module.bcBootFiles || ['settings.json'];
   var fetched = bootFiles.map(function(name) {
     return fetch('assets/' + name, {cache: 'no-cache'}).then(function(response) {
       if (!response.ok) throw new Error('HTTP ' + response.status);
@@ -126,15 +131,40 @@ Module.bcAssetsFolder = '/assets';
     }
   }
   var turned = false;
-  function askLandscape() {
-    if (turned) return;
-    turned = true;
+  function lockLandscape() {
     if (screen.orientation && screen.orientation.lock) {
       screen.orientation.lock('landscape').catch(function() {});
     }
   }
+  function askLandscape() {
+    if (turned) return;
+    turned = true;
+    var page = document.documentElement;
+    if (!document.fullscreenElement && document.fullscreenEnabled && page.requestFullscreen) {
+      page.requestFullscreen({navigationUI: 'hide'}).then(lockLandscape, function() {});
+    } else {
+      lockLandscape();
+    }
+  }
+
+  Module.bcBackPresses = 0;
+  var armed = false;
+  function armBack() {
+    if (armed) return;
+    armed = true;
+    history.pushState({bramblecove: true}, '');
+  }
+  window.addEventListener('popstate', function() {
+    if (!armed) return;
+    armed = false;
+    Module.bcBackPresses++;
+  });
+
   ['touchend', 'click', 'keydown'].forEach(function(type) {
     window.addEventListener(type, startAudio, true);
+    window.addEventListener(type, armBack, true);
   });
   window.addEventListener('touchend', askLandscape, true);
+  // Safari's pinch gesture, which touch-action does not stop.
+  document.addEventListener('gesturestart', function(e) { e.preventDefault(); });
 })();
