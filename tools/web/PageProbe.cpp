@@ -1,0 +1,45 @@
+// What the game page tells the browser tests, through exported functions: the scene as the
+// headless scene dump writes it, and where a point of the world shows on the page, so a test
+// aims its touches from the scene rather than at fixed pixels.
+#include "platform/backend/SceneDump.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+// A point across the canvas (0..1, from the top left) in the page's CSS pixels.
+// clang-format off
+EM_JS(int, bc_probe_css_point, (float x, float y, char* out, int size), {
+    var box = Module.canvas.getBoundingClientRect();
+    return stringToUTF8((box.left + x * box.width) + " " + (box.top + y * box.height), out, size);
+});
+// clang-format on
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* bc_page_scene() {
+    static std::string text;
+    Engine* engine = Engine::find();
+    text = engine ? SceneDump::toJson(*engine).dump() : "{}";
+    return text.c_str();
+}
+
+// Where a point of the world (as the scene dump gives positions) shows on the page, in CSS
+// pixels from the top left ("x y"); empty before the scene has a camera.
+EMSCRIPTEN_KEEPALIVE const char* bc_page_point(float x, float y) {
+    static std::string text;
+    text.clear();
+    Engine* engine = Engine::find();
+    const Camera* camera = engine ? Camera::main() : nullptr;
+    if (!camera) return text.c_str();
+    const Vec3 screen = camera->worldToScreen(Vec3(x, y, 0));
+    const Vec2i size = engine->screenSize();
+    char point[64];
+    const int length = bc_probe_css_point(screen.x / float(size.x), 1.f - screen.y / float(size.y),
+                                          point, sizeof point);
+    text.assign(point, std::size_t(length));
+    return text.c_str();
+}
+}
