@@ -1,6 +1,8 @@
 #include "platform/render/Texture.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/BilinearScale.h"
+#include "platform/render/ParallelRows.h"
 #include "platform/render/PngImage.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTarget.h"
@@ -34,6 +36,16 @@ std::uint8_t* row(SDL_Surface* s, int sdlRow) {
 constexpr int kMostShown = 6;
 
 std::size_t bytesFor(int w, int h) { return std::size_t(std::max(w, 0)) * std::max(h, 0) * 4; }
+
+// A GPU samples any format it lists, so our pixels (RGBA) go as they are; the software renderer
+// copies fastest in its own format.
+std::uint32_t copyFormat(RenderTarget& target) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(target.sdl(), &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+        for (std::uint32_t i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) return SDL_PIXELFORMAT_RGBA32;
+    return target.textureFormat();
+}
 
 }  // namespace
 
@@ -317,7 +329,7 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target, Vec2i shownSize) {
             shownSize.x >= width_ && shownSize.y >= height_ &&
             (shownSize.x - width_ > 1 || shownSize.y - height_ > 1))
             copy = shownSize;
-        SDL_Texture* t = SDL_CreateTexture(target.sdl(), target.textureFormat(),
+        SDL_Texture* t = SDL_CreateTexture(target.sdl(), copyFormat(target),
                                            SDL_TEXTUREACCESS_STATIC, copy.x, copy.y);
         if (!t) {
             Log::error("cannot create a {}x{} texture: {}", copy.x, copy.y, SDL_GetError());
@@ -341,39 +353,38 @@ void Texture::upload(SDL_Texture* texture) {
     std::uint32_t format = 0;
     int w = 0, h = 0;
     SDL_QueryTexture(texture, &format, nullptr, &w, &h);
-    // A static texture's pixels go as soon as they are no longer needed, and what is left is
-    // reordered in place: only one image's worth of extra memory at a time.
-    SDL_Surface* src = surface_;
-    SDL_Surface* scaled = nullptr;
-    PixelBuffer scaledPixels;
+    const bool bgra = format == SDL_PIXELFORMAT_BGRA32;
+    const bool ordered = bgra || format == SDL_PIXELFORMAT_RGBA32;  // byte orders written here
+    // A scaled copy is made in the target's byte order by several threads at once, and a static
+    // texture's pixels are reordered in place: one image's worth of extra memory at a time.
+    PixelRows src{static_cast<std::uint8_t*>(surface_->pixels), width_, height_, surface_->pitch};
+    bool inOrder = !bgra;
+    PixelBuffer scaled;
     if (w != width_ || h != height_) {
-        scaledPixels.resize(bytesFor(w, h));
-        scaled = wrap(scaledPixels, w, h);
-        if (SDL_SoftStretchLinear(surface_, nullptr, scaled, nullptr) != 0) {
-            Log::error("cannot scale a {}x{} texture to {}x{}: {}", width_, height_, w, h,
-                       SDL_GetError());
-            SDL_FreeSurface(scaled);
-            return;
-        }
-        src = scaled;
+        scaled.resize(bytesFor(w, h));
+        const PixelRows to{scaled.data(), w, h, w * 4};
+        const BilinearScale scale(src, to, bgra);
+        ParallelRows::run(h, [&](int begin, int end) { scale.rows(begin, end); });
         if (static_) freePixels();
+        src = to;
+        inOrder = ordered;
+    } else if (bgra && static_) {
+        ParallelRows::run(h, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y) {
+                std::uint8_t* p = src.pixels + std::ptrdiff_t(y) * src.pitch;
+                for (int x = 0; x < w; ++x) std::swap(p[x * 4], p[x * 4 + 2]);
+            }
+        });
+        inOrder = true;
     }
-    const bool scratch = scaled || static_;
-    if (format == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(texture, nullptr, src->pixels, src->pitch);
-    } else if (format == SDL_PIXELFORMAT_BGRA32 && scratch) {
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t* p = row(src, y);
-            for (int x = 0; x < w; ++x) std::swap(p[x * 4], p[x * 4 + 2]);
-        }
-        SDL_UpdateTexture(texture, nullptr, src->pixels, src->pitch);
+    if (inOrder && ordered) {
+        SDL_UpdateTexture(texture, nullptr, src.pixels, src.pitch);
     } else {
         std::vector<std::uint8_t> converted(std::size_t(w) * h * 4);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, src->pixels, src->pitch, format,
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, src.pixels, src.pitch, format,
                           converted.data(), w * 4);
         SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
     }
-    SDL_FreeSurface(scaled);
     if (static_) freePixels();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/render/GradientRenderer.h"
 #include "platform/render/Gui.h"
+#include "platform/render/RadialGradientRenderer.h"
 #include "platform/render/ScreenCapture.h"
 
 #include <SDL.h>
@@ -263,8 +264,13 @@ TEST_F(RenderPixelTest, ArtOffTheViewIsNeitherUploadedNorLoaded) {
     pending->setLoader([&] { asked = true; });
     SpriteRenderer* r = addSprite(sprite, {20.f, 0, 0});
     addSprite(Sprite::create(pending, Vec2(0.5f), 10.f), {0, 20.f, 0});
+    // Only its right edge on the view's left one, as a piece of a larger picture lies.
+    auto beside = solid(kGreen);
+    beside->texture()->setStatic(true);
+    addSprite(beside, {-3.7f, 0, 0});
     frame();
     EXPECT_TRUE(sprite->texture()->hasPixels());  // no GPU copy took them
+    EXPECT_TRUE(beside->texture()->hasPixels());
     EXPECT_FALSE(asked);
     r->transform().setPosition({3.f, 0, 0});
     expectColor(*frame(), 62, 24, kRed);
@@ -301,4 +307,27 @@ TEST_F(RenderPixelTest, GradientFillsItsRectangleRowByRowAndOnlyWhereItIsSeen) {
     expectColor(*shot, 17, 24, at(0.5f - 0.5f / 96.f), 2);  // its left edge: 1.6 units in
     expectColor(*shot, 15, 24, kBlue);                      // the background beside it
     expectColor(*shot, 48, 24, kBlue);
+}
+
+TEST_F(RenderPixelTest, RadialGradientIsDrawnWhereItIsSeenAndFollowsItsObject) {
+    // Wider and taller than the view, so the screen shows a middle part of it.
+    Object* o = Object::create("Glow");
+    auto* g = o->addComponent<RadialGradientRenderer>();
+    g->size = {8.f, 6.f};
+    g->radius = 0.4f;
+    g->stops = {{0.f, Color::rgba8(255, 0, 0)}, {1.f, Color::rgba8(0, 255, 0)}};
+    // The colour at a screen pixel's centre, the rectangle's top left corner 0,0 in uv.
+    const auto want = [&](int x, int y) {
+        const Vec3 centre = o->transform().position();
+        const Vec2 world((x + 0.5f - 32.f) / 10.f, (y + 0.5f - 24.f) / 10.f);
+        const Vec2 uv((world.x - centre.x) / 8.f + 0.5f, 0.5f - (world.y - centre.y) / 6.f);
+        return Color32(g->colorAt(uv));
+    };
+    for (const Vec3 at : {Vec3(0.f), Vec3(1.5f, -0.5f, 0.f)}) {
+        o->transform().setPosition(at);
+        const auto shot = frame();
+        for (const Vec2i p : {Vec2i(32, 24), Vec2i(63, 0), Vec2i(63, 47), Vec2i(10, 40)})
+            expectColor(*shot, p.x, p.y, want(p.x, p.y), 2);
+    }
+    expectColor(*frame(), 2, 24, kBlue);  // left of it, once moved
 }
