@@ -4,6 +4,7 @@
 
 #include "app/Game.h"
 #include "content/PlayScene.h"
+#include "games/hub/HubScreen.h"
 #include "kit/AssetCache.h"
 #include "platform/render/RenderSystem.h"
 
@@ -83,4 +84,43 @@ TEST_F(ScreenAssetsTest, AScreensAssetsAreLoadedWhenSelectedAndReleasedWhenLeft)
         }
         EXPECT_EQ(loadedCount(cache.manifest(1)), int(cache.manifest(1).size()));
     }
+}
+
+TEST_F(ScreenAssetsTest, APressOnAnIconStartsItsArtAndAFingerThatLeavesWithoutOpeningLetsItGo) {
+    constexpr int kTelescope = 7;
+    show(1);
+    const std::vector<Object*> icons = hubIcons(*game->object().findChild("Hub"));
+    const auto icon = std::find_if(icons.begin(), icons.end(), [](const Object* o) {
+        return o->name().ends_with(kScreens[kTelescope].name);
+    });
+    ASSERT_NE(icon, icons.end());
+    const Vec2 at((*icon)->transform().position());
+    const auto own = ownArt(kTelescope);
+    const auto decoding = [&] {
+        return int(std::count_if(own.begin(), own.end(),
+                                 [&](const std::string& p) { return cache.isDecoding(p); }));
+    };
+    // Slid off the icon before the lift, or taken by the system: nothing opens and the art goes.
+    for (const bool slides : {true, false}) {
+        touchDown(at);
+        step();
+        EXPECT_EQ(decoding(), int(own.size())) << slides;
+        EXPECT_EQ(Game::game, 1);
+        if (slides) {
+            touchMove(at + Vec2(0.f, -3.f));
+            step();
+            touchUp(at + Vec2(0.f, -3.f));
+        } else {
+            touchCancel();
+        }
+        step();
+        EXPECT_EQ(Game::game, 1);
+        EXPECT_EQ(decoding(), 0) << slides;
+        EXPECT_EQ(loadedCount(own), 0) << slides;
+    }
+    // A tap opens it with what its press started.
+    tap(at);
+    ASSERT_EQ(Game::game, kTelescope);
+    EXPECT_EQ(loadedCount(cache.manifest(kTelescope), true),
+              int(cache.manifest(kTelescope).size()));
 }
