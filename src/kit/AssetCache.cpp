@@ -9,8 +9,6 @@
 #include "platform/services/Resources.h"
 
 #include <malloc.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -59,9 +57,6 @@ void scaleTo(PngImage& image, Vec2i size) {
     image.height = size.y;
 }
 
-// Decoding threads run at this nice level, below the threads that draw.
-constexpr int kDecoderNice = 10;
-
 }  // namespace
 
 // Decoding one file: `work` on a worker thread, then `finish` on the main thread to fill the
@@ -103,9 +98,6 @@ struct AssetCache::Batch {
     }
     void run() {
         auto work = [this] {
-            // Frames come first: a screen's art decodes ahead of its opening, while the one on
-            // show still draws (a software GL renderer draws on threads of its own).
-            setpriority(PRIO_PROCESS, gettid(), kDecoderNice);
             for (std::size_t i; !stopped && (i = next++) < jobs.size();)
                 if (claim(i)) runJob(i);
         };
