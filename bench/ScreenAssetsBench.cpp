@@ -5,7 +5,8 @@
 //    it, again and again: a finger down on its icon in one frame and up in the next (the quickest
 //    tap, so the press gives its art the least head start), timed from the start of the press's
 //    frame to the end of the lift's, in which the telescope is drawn whole. press_ms and lift_ms
-//    are the two frames on their own.
+//    are the two frames on their own, hub_ms a hub frame just before the press (the press's
+//    answer must cost no more).
 //  - BM_Frame/<screen>/<size>: one drawn steady frame of the hub and of the telescope.
 //  - BM_PixelRatio/<size>: per screen, the pixels of the decoded art it draws against the pixels
 //    that art covers on screen; the worst screen.
@@ -234,9 +235,12 @@ void BM_TelescopeOpening(benchmark::State& state, bool gl, Vec2i size) {
     const auto ms = [](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count();
     };
-    std::vector<double> press, lift;
+    std::vector<double> hub, press, lift;
     for (auto _ : state) {
+        const auto before = Clock::now();
+        run.frame();
         const auto t0 = Clock::now();
+        hub.push_back(ms(t0 - before));
         run.touch(at, true);
         const auto t1 = Clock::now();
         run.touch(at, false);
@@ -250,6 +254,7 @@ void BM_TelescopeOpening(benchmark::State& state, bool gl, Vec2i size) {
         }
         run.show(kHub, 3);
     }
+    state.counters["hub_ms"] = median(hub);
     state.counters["press_ms"] = median(press);
     state.counters["lift_ms"] = median(lift);
 }
@@ -338,12 +343,15 @@ void printGoals(const RatioReporter& reporter) {
                 sz.c_str(), peak, size.x > 2000 ? 160 : 100, kRounds,
                 reporter.counter(walk, "hub_round8_MB"), reporter.counter(walk, "hub_round1_MB"),
                 reporter.counter(walk, "rounds_ratio"));
-        for (const char* renderer : {"software", "gl"})
-            if (const double ms =
-                    reporter.time("BM_TelescopeOpening/" + std::string(renderer) + "/" + sz + "/");
-                ms > 0)
-                std::printf("%s telescope opening frame, %s: %.1f ms (goal <= 50 ms)\n", sz.c_str(),
-                            renderer, ms);
+        for (const char* renderer : {"software", "gl"}) {
+            const std::string run = "BM_TelescopeOpening/" + std::string(renderer) + "/" + sz + "/";
+            if (const double ms = reporter.time(run); ms > 0)
+                std::printf(
+                    "%s telescope opening (press and lift), %s: %.1f ms (goal <= 50 ms); the "
+                    "press's frame %.2f ms vs a hub frame %.2f ms\n",
+                    sz.c_str(), renderer, ms, reporter.counter(run, "press_ms"),
+                    reporter.counter(run, "hub_ms"));
+        }
     }
     for (Vec2i size : {kSizes[0], Vec2i(1920, 1080), kSizes[1]}) {
         const std::string sz = sizeName(size);
