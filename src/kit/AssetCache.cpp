@@ -45,12 +45,17 @@ Coverage coverage(const PngImage& image) {
     return empty ? Coverage::Empty : opaque ? Coverage::Opaque : Coverage::Partial;
 }
 
-// Art seen larger than its pixels is scaled to its texture's size on the thread that decoded it.
-void scaleTo(PngImage& image, Vec2i size) {
-    if (size == Vec2i(image.width, image.height)) return;
+// Drawn art leaves the decoding thread in the order GPU copies want (red and blue swapped), and
+// art seen larger than its pixels at its texture's size: its first draw only uploads it.
+void prepare(PngImage& image, Vec2i size) {
+    if (size == Vec2i(image.width, image.height)) {
+        std::uint8_t* p = image.rgba.data();
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) std::swap(p[i], p[i + 2]);
+        return;
+    }
     PixelBuffer scaled(std::size_t(size.x) * size.y * 4);
     BilinearScale({image.rgba.data(), image.width, image.height, image.width * 4},
-                  {scaled.data(), size.x, size.y, size.x * 4}, false)
+                  {scaled.data(), size.x, size.y, size.x * 4}, true)
         .rows(0, size.y);
     image.rgba = std::move(scaled);
     image.width = size.x;
@@ -187,14 +192,14 @@ public:
             Coverage coverage = Coverage::Partial;
         };
         auto decoded = std::make_shared<Decoded>();
-        return {[file = file_, decoded, size = texture->size()] {
+        return {[file = file_, decoded, size = texture->size(), plain = plain_] {
                     std::ifstream in(file, std::ios::binary);
                     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
                     PngImage& image = decoded->image;
                     image = PngImage::decode(bytes);
                     if (!image.ok()) return;
                     decoded->coverage = coverage(image);
-                    if (decoded->coverage != Coverage::Empty) scaleTo(image, size);
+                    if (decoded->coverage != Coverage::Empty && !plain) prepare(image, size);
                 },
                 [texture = texture, file = file_, decoded, plain = plain_, empty = empty_] {
                     PngImage& image = decoded->image;
@@ -209,7 +214,7 @@ public:
                         return;
                     }
                     texture->fill(image.width, image.height, std::move(image.rgba),
-                                  decoded->coverage == Coverage::Opaque && !plain);
+                                  decoded->coverage == Coverage::Opaque && !plain, !plain);
                 }};
     }
     bool unload() override {

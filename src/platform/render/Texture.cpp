@@ -37,13 +37,13 @@ constexpr int kMostShown = 6;
 
 std::size_t bytesFor(int w, int h) { return std::size_t(std::max(w, 0)) * std::max(h, 0) * 4; }
 
-// A GPU samples any format it lists, so our pixels (RGBA) go as they are; the software renderer
-// copies fastest in its own format.
-std::uint32_t copyFormat(RenderTarget& target) {
+// A GPU samples any format it lists, so the pixels go in the order they are in; the software
+// renderer copies fastest in its own format.
+std::uint32_t copyFormat(RenderTarget& target, std::uint32_t pixels) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(target.sdl(), &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
         for (std::uint32_t i = 0; i < info.num_texture_formats; ++i)
-            if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) return SDL_PIXELFORMAT_RGBA32;
+            if (info.texture_formats[i] == pixels) return pixels;
     return target.textureFormat();
 }
 
@@ -57,13 +57,14 @@ Texture::Texture(int width, int height, Format format)
 void Texture::adopt(int width, int height, PixelBuffer&& rgba) {
     freePixels();
     pixels_ = std::move(rgba);
+    bgra_ = false;
     surface_ = wrap(pixels_, width, height);
     width_ = width;
     height_ = height;
 }
 
 void Texture::ensurePixels() {
-    ensureLoaded();
+    loadForReading();
     if (surface_) return;
     adopt(width_, height_, PixelBuffer(bytesFor(width_, height_)));  // zeroed: transparent black
     if (format_ == Format::RGB24) {
@@ -72,6 +73,24 @@ void Texture::ensurePixels() {
             for (int x = 0; x < width_; ++x) p[x * 4 + 3] = 255;
         }
     }
+}
+
+void Texture::loadForReading() {
+    ensureLoaded();
+    if (!bgra_ || !surface_) return;
+    swapRedAndBlue();
+    bgra_ = false;
+}
+
+void Texture::swapRedAndBlue() {
+    auto* p = static_cast<std::uint8_t*>(surface_->pixels);
+    const int pitch = surface_->pitch, w = width_;
+    ParallelRows::run(height_, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* row = p + std::ptrdiff_t(y) * pitch;
+            for (int x = 0; x < w; ++x) std::swap(row[x * 4], row[x * 4 + 2]);
+        }
+    });
 }
 
 void Texture::ensureLoaded() {
@@ -90,6 +109,7 @@ void Texture::freePixels() {
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
     pixels_.release();
+    bgra_ = false;
 }
 
 std::shared_ptr<Texture> Texture::create(int width, int height, Format format) {
@@ -136,7 +156,7 @@ std::shared_ptr<Texture> Texture::unloaded(int width, int height) {
     return t;
 }
 
-void Texture::fill(int width, int height, PixelBuffer&& rgbaTopDown, bool opaque) {
+void Texture::fill(int width, int height, PixelBuffer&& rgbaTopDown, bool opaque, bool bgra) {
     if (rgbaTopDown.size() != bytesFor(width, height)) {
         Log::error("texture: {} bytes given for {}x{}", rgbaTopDown.size(), width, height);
         return;
@@ -144,6 +164,7 @@ void Texture::fill(int width, int height, PixelBuffer&& rgbaTopDown, bool opaque
     dropGpuCopies();
     loader_ = nullptr;
     adopt(width, height, std::move(rgbaTopDown));
+    bgra_ = bgra;
     format_ = opaque ? Format::RGB24 : Format::RGBA32;
     markChanged();
 }
@@ -164,7 +185,7 @@ void Texture::setFilter(Filter f) {
 }
 
 Color32 Texture::getPixel(int x, int y) const {
-    const_cast<Texture*>(this)->ensureLoaded();
+    const_cast<Texture*>(this)->loadForReading();
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     const std::uint8_t* p = row(surface_, height_ - 1 - y) + x * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -195,7 +216,7 @@ Color Texture::getPixelBilinear(float u, float v) const {
 }
 
 std::vector<Color32> Texture::getPixels() const {
-    const_cast<Texture*>(this)->ensureLoaded();
+    const_cast<Texture*>(this)->loadForReading();
     std::vector<Color32> out(std::size_t(width_) * height_);
     if (!surface_) return out;
     for (int y = 0; y < height_; ++y) {
@@ -223,6 +244,7 @@ void Texture::resize(int width, int height) {
     Texture fresh(width, height, format_);
     std::swap(surface_, fresh.surface_);
     std::swap(pixels_, fresh.pixels_);
+    bgra_ = false;
     loader_ = nullptr;
     width_ = fresh.width_;
     height_ = fresh.height_;
@@ -281,7 +303,7 @@ bool Texture::readPixels(const Rect& screenRect, int destX, int destY) {
 }
 
 std::vector<std::uint8_t> Texture::encodeToPNG() const {
-    const_cast<Texture*>(this)->ensureLoaded();
+    const_cast<Texture*>(this)->loadForReading();
     if (!surface_) {
         Log::error("PNG encoding: the texture's pixels are not loaded");
         return {};
@@ -329,7 +351,7 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target, Vec2i shownSize) {
             shownSize.x >= width_ && shownSize.y >= height_ &&
             (shownSize.x - width_ > 1 || shownSize.y - height_ > 1))
             copy = shownSize;
-        SDL_Texture* t = SDL_CreateTexture(target.sdl(), copyFormat(target),
+        SDL_Texture* t = SDL_CreateTexture(target.sdl(), copyFormat(target, pixelFormat()),
                                            SDL_TEXTUREACCESS_STATIC, copy.x, copy.y);
         if (!t) {
             Log::error("cannot create a {}x{} texture: {}", copy.x, copy.y, SDL_GetError());
@@ -353,39 +375,38 @@ void Texture::upload(SDL_Texture* texture) {
     std::uint32_t format = 0;
     int w = 0, h = 0;
     SDL_QueryTexture(texture, &format, nullptr, &w, &h);
-    const bool bgra = format == SDL_PIXELFORMAT_BGRA32;
-    const bool ordered = bgra || format == SDL_PIXELFORMAT_RGBA32;  // byte orders written here
+    // Pixels in the copy's byte order go as they are, in the other of the two orders they are
+    // swapped on the way, and into any other format they are converted through a copy.
+    const bool swaps = format == (bgra_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_BGRA32);
     // A scaled copy is made in the target's byte order by several threads at once, and a static
     // texture's pixels are reordered in place: one image's worth of extra memory at a time.
     PixelRows src{static_cast<std::uint8_t*>(surface_->pixels), width_, height_, surface_->pitch};
-    bool inOrder = !bgra;
+    std::uint32_t srcFormat = pixelFormat();
     PixelBuffer scaled;
     if (w != width_ || h != height_) {
         scaled.resize(bytesFor(w, h));
         const PixelRows to{scaled.data(), w, h, w * 4};
-        const BilinearScale scale(src, to, bgra);
+        const BilinearScale scale(src, to, swaps);
         ParallelRows::run(h, [&](int begin, int end) { scale.rows(begin, end); });
         if (static_) freePixels();
         src = to;
-        inOrder = ordered;
-    } else if (bgra && static_) {
-        ParallelRows::run(h, [&](int begin, int end) {
-            for (int y = begin; y < end; ++y) {
-                std::uint8_t* p = src.pixels + std::ptrdiff_t(y) * src.pitch;
-                for (int x = 0; x < w; ++x) std::swap(p[x * 4], p[x * 4 + 2]);
-            }
-        });
-        inOrder = true;
+        if (swaps) srcFormat = format;
+    } else if (swaps && static_) {
+        swapRedAndBlue();
+        srcFormat = format;
     }
-    if (inOrder && ordered) {
+    if (srcFormat == format) {
         SDL_UpdateTexture(texture, nullptr, src.pixels, src.pitch);
     } else {
         std::vector<std::uint8_t> converted(std::size_t(w) * h * 4);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, src.pixels, src.pitch, format,
-                          converted.data(), w * 4);
+        SDL_ConvertPixels(w, h, srcFormat, src.pixels, src.pitch, format, converted.data(), w * 4);
         SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
     }
     if (static_) freePixels();
+}
+
+std::uint32_t Texture::pixelFormat() const {
+    return bgra_ ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
 }
 
 void Texture::forgetTarget(const RenderTarget* target) {

@@ -293,6 +293,33 @@ TEST_F(RenderPixelTest, TextureLoadsWhenFirstDrawn) {
     EXPECT_TRUE(t->isOpaque());
 }
 
+TEST_F(RenderPixelTest, PixelsGivenRedAndBlueSwappedDrawAndReadAsTheColoursTheyAre) {
+    for (const bool isStatic : {true, false}) {
+        auto t = Texture::unloaded(20, 10);
+        PixelBuffer pixels(20 * 10 * 4);
+        for (int i = 0; i < 20 * 10; ++i) {
+            const Color32 c = i % 20 < 10 ? kRed : kGreen;
+            pixels[std::size_t(i) * 4 + 0] = c.b;
+            pixels[std::size_t(i) * 4 + 1] = c.g;
+            pixels[std::size_t(i) * 4 + 2] = c.r;
+            pixels[std::size_t(i) * 4 + 3] = 255;
+        }
+        t->fill(20, 10, std::move(pixels), false, true);
+        t->setStatic(isStatic);
+        SpriteRenderer* r = addSprite(Sprite::create(t, Vec2(0.5f), 10.f), {0, 0, 0});
+        const auto shot = frame();
+        expectColor(*shot, 27, 24, kRed);
+        expectColor(*shot, 37, 24, kGreen);
+        if (!isStatic) {
+            EXPECT_EQ(t->getPixel(0, 0), kRed);
+            EXPECT_EQ(t->getPixel(19, 9), kGreen);
+            expectColor(*frame(), 27, 24, kRed);  // read back, it draws the same
+        }
+        Object::destroy(&r->object());
+        step();
+    }
+}
+
 TEST_F(RenderPixelTest, GradientFillsItsRectangleRowByRowAndOnlyWhereItIsSeen) {
     // Twice as tall as the view: the screen shows its middle half, rows 1:1.
     Object* o = Object::create("Sky");
