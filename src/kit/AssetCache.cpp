@@ -72,15 +72,18 @@ struct Job {
 };
 
 // Jobs run on worker threads in order; the main thread waits for one job at a time, or does it
-// itself when no worker has started it yet, so a frame waits only for what it shows. A batch no
-// entry waits on any more is stopped: its workers start no new job and what they decoded goes,
-// so the main thread never waits for work it no longer wants.
+// itself when no worker has started it yet, so a frame waits only for what it shows. Of its
+// workers only the first `allowed` take jobs, until it is widened. A batch no entry waits on any
+// more is stopped: its workers start no new job and what they decoded goes, so the main thread
+// never waits for work it no longer wants.
 struct AssetCache::Batch {
     enum State : int { Queued, Running, Done, Dropped };
+    static constexpr int kMostWorkers = 8;
     std::vector<Job> jobs;
     std::unique_ptr<std::atomic<int>[]> states;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stopped{false};
+    std::atomic<int> allowed{kMostWorkers};
     std::future<void> done;  // last, so that destroying a batch waits for its workers first
 
     explicit Batch(std::vector<Job> j)
@@ -102,15 +105,21 @@ struct AssetCache::Batch {
         states[i].notify_all();
     }
     void run() {
-        auto work = [this] {
+        auto work = [this](int worker) {
+            for (int a; worker >= (a = allowed.load()) && !stopped;) allowed.wait(a);
             for (std::size_t i; !stopped && (i = next++) < jobs.size();)
                 if (claim(i)) runJob(i);
         };
-        const std::size_t threads =
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+        const int threads =
+            std::min(std::clamp(int(std::thread::hardware_concurrency()), 1, kMostWorkers),
+                     int(jobs.size()));
         std::vector<std::jthread> workers;
-        for (std::size_t t = 1; t < std::min(threads, jobs.size()); ++t) workers.emplace_back(work);
-        work();
+        for (int t = 1; t < threads; ++t) workers.emplace_back(work, t);
+        work(0);
+    }
+    void widen() {
+        allowed = kMostWorkers;
+        allowed.notify_all();
     }
     void wait(std::size_t i) {
         if (claim(i)) return runJob(i);
@@ -119,6 +128,7 @@ struct AssetCache::Batch {
     /// Main thread, once no entry refers to the batch.
     void stop() {
         stopped = true;
+        widen();  // the waiting workers end
         for (std::size_t i = 0; i < jobs.size(); ++i)
             if (int s = Done; states[i].compare_exchange_strong(s, Dropped)) jobs[i] = {};
     }
@@ -397,10 +407,11 @@ std::vector<std::string> AssetCache::manifest(int screen) const {
     return it == manifests_.end() ? std::vector<std::string>{} : it->second;
 }
 
-void AssetCache::decode(const std::vector<Entry*>& entries) {
+void AssetCache::decode(const std::vector<Entry*>& entries, Threads threads) {
     std::vector<Job> jobs;
     for (Entry* e : entries) jobs.push_back(e->item->load());
     auto batch = std::make_shared<Batch>(std::move(jobs));
+    if (threads == Threads::One) batch->allowed = 1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         entries[i]->pending = batch;
         entries[i]->slot = i;
@@ -424,16 +435,17 @@ void AssetCache::take(Entry& e) {
     batch->jobs[e.slot].finish();
 }
 
-void AssetCache::prefetch(int screen) {
+void AssetCache::prefetch(int screen, Threads threads) {
     std::vector<Entry*> wanted;
     for (const std::string& path : manifest(screen)) {
         Entry& e = entries_.at(path);
+        if (e.pending && threads == Threads::All) e.pending->widen();
         if (!e.item->isLoaded() && !e.pending) wanted.push_back(&e);
     }
     // What the screen shows at once first; the pieces it draws as they come into view after.
     std::stable_partition(wanted.begin(), wanted.end(),
                           [](const Entry* e) { return !e->whenDrawn; });
-    if (!wanted.empty()) decode(wanted);
+    if (!wanted.empty()) decode(wanted, threads);
     reap();
 }
 

@@ -77,8 +77,12 @@ public:
 
     /// The paths a screen's builder asked for, in order, but for those kept loaded for the run.
     std::vector<std::string> manifest(int screen) const;
-    /// Starts decoding a screen's art on worker threads; acquire() takes the result.
-    void prefetch(int screen);
+    /// How many threads decode a prefetch: all it can use, or one, while the screen on show still
+    /// draws (the press on an icon that opens a screen on its lift).
+    enum class Threads { All, One };
+    /// Starts decoding a screen's art on worker threads; acquire() takes the result. Asked for
+    /// all threads, a prefetch already under way on one gets all.
+    void prefetch(int screen, Threads threads = Threads::All);
     /// Lets go of what a prefetch decoded, or is decoding, for a screen no one holds (the press
     /// that would have opened it did not).
     void cancelPrefetch(int screen);
@@ -125,7 +129,7 @@ private:
     /// The item of a path, made by `make` when new, recorded or loaded as asked for.
     template <class T, class Make>
     T* entry(const std::string& path, const char* what, Make make);
-    void decode(const std::vector<Entry*>& entries);
+    void decode(const std::vector<Entry*>& entries, Threads threads);
     void take(Entry& entry);
     void trim();
     /// Stops the batches no entry waits on and forgets the ones whose workers have ended.

@@ -86,7 +86,7 @@ TEST_F(ScreenAssetsTest, AScreensAssetsAreLoadedWhenSelectedAndReleasedWhenLeft)
     }
 }
 
-TEST_F(ScreenAssetsTest, APressOnAnIconStartsItsArtAfterItsFrameAndAFingerThatLeavesLetsItGo) {
+TEST_F(ScreenAssetsTest, APressOnAnIconStartsItsArtAndAFingerThatLeavesWithoutOpeningLetsItGo) {
     constexpr int kTelescope = 7;
     show(1);
     const std::vector<Object*> icons = hubIcons(*game->object().findChild("Hub"));
@@ -103,8 +103,6 @@ TEST_F(ScreenAssetsTest, APressOnAnIconStartsItsArtAfterItsFrameAndAFingerThatLe
     // Slid off the icon before the lift, or taken by the system: nothing opens and the art goes.
     for (const bool slides : {true, false}) {
         touchDown(at);
-        step();
-        EXPECT_EQ(decoding(), 0) << slides;  // the press's own frame draws first
         step();
         EXPECT_EQ(decoding(), int(own.size())) << slides;
         EXPECT_EQ(Game::game, 1);

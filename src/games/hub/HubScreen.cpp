@@ -15,7 +15,6 @@
 #include "kit/Gate.h"
 #include "kit/SceneKit.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -98,14 +97,12 @@ Object* buildPrincess(Object* screen, GameControllerMain& controller) {
     return princess;
 }
 
-/// The game opens on the lift; its art starts decoding once the press's frame is drawn (its
-/// answer comes first), and goes again when the finger leaves without opening it.
+/// The game opens on the lift; its art starts decoding on the press, on one thread so that the
+/// hub still draws at its pace (the lift's opening takes all), and goes again when the finger
+/// leaves without opening it.
 void prefetchOnPress(TouchEvent& touch, int screen) {
-    touch.onTouchBegan.add([self = Ref<TouchEvent>(&touch), screen] {
-        Engine::current().mainThread().post([self, screen] {
-            if (self && self->fingerId != -1) kit::AssetCache::get().prefetch(screen);
-        });
-    });
+    touch.onTouchBegan.add(
+        [screen] { kit::AssetCache::get().prefetch(screen, kit::AssetCache::Threads::One); });
     const auto cancel = [screen] { kit::AssetCache::get().cancelPrefetch(screen); };
     touch.onTouchCanceled.add(cancel);
     // Ended comes before the click, with the hit of the lift already taken.
