@@ -1,12 +1,15 @@
 #pragma once
 // A rectangle filled with an elliptical gradient about its centre, centred on its object: a
 // vignette or a glow drawn rather than stored. The ellipse's radii are `radius` of the
-// rectangle's width and height. Its picture is made for just the part of the rectangle on the
-// view, pixel for pixel, and made again only when that part moves on the screen or changes size,
-// so art that stays on the view (a lens's rim) makes it once. Upright only.
+// rectangle's width and height. Its pictures are made for just the part of the rectangle on the
+// view, pixel for pixel, leaving out a clear middle (a lens's see-through centre), and made again
+// only when that part moves on the screen or changes size, so art that stays on the view (a
+// lens's rim) makes them once; they go while the renderer is off (its screen is left). Upright
+// only.
 #include "platform/core/Math.h"
 #include "platform/render/ColorStops.h"
 #include "platform/render/Rect.h"
+#include "platform/render/RenderContext.h"
 #include "platform/render/Renderer.h"
 
 #include <memory>
@@ -33,7 +36,16 @@ public:
     void draw(RenderContext& context) override;
     Bounds bounds() const override;
 
+protected:
+    void onRendererDisable() override { pieces_.clear(); }
+
 private:
-    std::shared_ptr<Texture> picture_;
-    Rect madeFor_, quadFor_;  // where it was made for, in target pixels
+    struct Piece {
+        Rect at;  // in target pixels
+        std::shared_ptr<Texture> picture;
+    };
+    void make(const RenderContext::Placement& at);
+
+    std::vector<Piece> pieces_;
+    Rect madeFor_, quadFor_;  // what the pieces were made for, in target pixels
 };

@@ -357,4 +357,25 @@ TEST_F(RenderPixelTest, RadialGradientIsDrawnWhereItIsSeenAndFollowsItsObject) {
             expectColor(*shot, p.x, p.y, want(p.x, p.y), 2);
     }
     expectColor(*frame(), 2, 24, kBlue);  // left of it, once moved
+    // Switched off, its picture goes (its screen was left); on again, it is made anew.
+    o->setActive(false);
+    expectColor(*frame(), 32, 24, kBlue);
+    o->setActive(true);
+    o->transform().setPosition(Vec3(0.f));
+    expectColor(*frame(), 32, 24, want(32, 24), 2);
+
+    // Clear in the middle, as a lens is: what shows there is what lies behind, and the rim's
+    // pieces meet without a gap along every row and column through the middle.
+    g->stops = {{0.5f, Color::rgba8(0, 255, 0, 0)}, {0.8f, Color::rgba8(255, 0, 0)}};
+    o->transform().setPosition({0.2f, 0.f, 0.f});  // moved, so it is made again
+    const auto shot = frame();
+    const auto over = [&](int x, int y) {
+        const Color c = g->colorAt(
+            Vec2((x + 0.5f - 32.f) / 10.f - 0.2f, -(y + 0.5f - 24.f) / 10.f) / Vec2(8.f, 6.f) +
+            Vec2(0.5f));
+        return Color32(Color::fromVec4(glm::mix(kBlue.toColor().toVec4(), c.toVec4(), c.a)));
+    };
+    for (int x = 0; x < 64; ++x) expectColor(*shot, x, 24, over(x, 24), 3);
+    for (int y = 0; y < 48; ++y) expectColor(*shot, 33, y, over(33, y), 3);
+    expectColor(*shot, 34, 24, kBlue);
 }
