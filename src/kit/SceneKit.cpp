@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -38,8 +39,11 @@ Object* spriteObject(const std::string& name, Object* parent, const std::string&
 namespace {
 
 // The pixels per unit a view `width` units across shows, with the window as it is now (wider
-// than the widest shape, the view keeps to that shape's width).
+// than the widest shape, the view keeps to that shape's width); 0 where the renderer scales art
+// as it draws it, so art is best decoded at its own size.
 float shownPixelsPerUnit(float width) {
+    RenderSystem* render = RenderSystem::find();
+    if (render && RenderSystem::scalesAsItDraws(render->target())) return 0.f;
     const Vec2i window = Engine::current().screenSize();
     return std::min(float(window.x), float(window.y) * view::kMaxAspect) / width;
 }

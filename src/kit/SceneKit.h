@@ -33,9 +33,10 @@ struct FirstView {
 /// A picture the build cuts into tiles (`path`/<column>-<row>, cmake/Assets.cmake): a child
 /// object of `parent` whose children draw the tiles where they lie in the whole, centred on the
 /// object. A tile is loaded when it is first drawn and has a GPU copy only once it comes near the
-/// view, so a picture larger than the view costs what the view shows; the tiles on `firstView`
-/// are decoded at the size it shows them, so the first frame only uploads them. `size` receives
-/// the whole's size in units (zero when there are no tiles).
+/// view, so a picture larger than the view costs what the view shows; where the renderer would
+/// scale them on the CPU, the tiles on `firstView` are decoded at the size it shows them, so the
+/// first frame only uploads them. `size` receives the whole's size in units (zero when there are
+/// no tiles).
 Object* tiles(const std::string& name, Object* parent, const std::string& path, Vec3 localPosition,
               const char* layer, int order, Vec2* size = nullptr,
               const FirstView* firstView = nullptr);

@@ -41,7 +41,7 @@ std::size_t bytesFor(int w, int h) { return std::size_t(std::max(w, 0)) * std::m
 // renderer copies fastest in its own format.
 std::uint32_t copyFormat(RenderTarget& target, std::uint32_t pixels) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(target.sdl(), &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+    if (RenderSystem::scalesAsItDraws(target) && SDL_GetRendererInfo(target.sdl(), &info) == 0)
         for (std::uint32_t i = 0; i < info.num_texture_formats; ++i)
             if (info.texture_formats[i] == pixels) return pixels;
     return target.textureFormat();
@@ -345,9 +345,11 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target, Vec2i shownSize) {
         if (width_ == 0 || height_ == 0 || !surface_) return nullptr;
         Vec2i copy = size();
         // Art shown larger than it is (backgrounds stretched to cover the view, a zoomed camera)
-        // is scaled once here. Art shown smaller keeps its size: what first shows mid-entrance,
-        // growing from nothing, must not leave a small copy to be blown up later.
-        if (static_ && shownSize.x <= kMostShown * width_ && shownSize.y <= kMostShown * height_ &&
+        // is scaled once here, where the renderer would scale it on the CPU every frame. Art
+        // shown smaller keeps its size: what first shows mid-entrance, growing from nothing,
+        // must not leave a small copy to be blown up later.
+        if (static_ && !RenderSystem::scalesAsItDraws(target) &&
+            shownSize.x <= kMostShown * width_ && shownSize.y <= kMostShown * height_ &&
             shownSize.x >= width_ && shownSize.y >= height_ &&
             (shownSize.x - width_ > 1 || shownSize.y - height_ > 1))
             copy = shownSize;

@@ -111,10 +111,10 @@ public:
 
     // --- used by the render module ---
     SDL_Surface* surface() const { return surface_; }
-    /// The GPU copy on that target, created or refreshed as needed. A static texture first asked
-    /// for with the larger size it is shown at (up to six times its own) gets a copy of that size,
-    /// scaled once here instead of in every frame; callers map texture pixels to the copy's by its
-    /// size.
+    /// The GPU copy on that target, created or refreshed as needed. On a renderer that scales on
+    /// the CPU (SDL's software one), a static texture first asked for with the larger size it is
+    /// shown at (up to six times its own) gets a copy of that size, scaled once here instead of in
+    /// every frame; callers map texture pixels to the copy's by its size.
     SDL_Texture* gpuTexture(RenderTarget& target, Vec2i shownSize = {0, 0});
     /// Called by a target that goes away: forget its GPU copy (the target destroys it).
     void forgetTarget(const RenderTarget* target);
