@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kDrawingScreen = 5;
+constexpr Screen kDrawingScreen = Screen::Drawing;
 constexpr Vec2i kSizes[] = {{1280, 720}, {2400, 1080}};
 constexpr int kPointsPerScribble = 100;
 
@@ -63,7 +63,8 @@ public:
         Game* game = Object::find("Game")->getComponent<Game>();
         game->selectGame(kDrawingScreen);
         for (int i = 0; i < 3; ++i) engine_.frame();
-        controller_ = game->gameControllers[kDrawingScreen].as<GameControllerDrawing>().get();
+        controller_ =
+            game->gameControllers[screenIndex(kDrawingScreen)].as<GameControllerDrawing>().get();
     }
     ~DrawingRun() {
         kit::AssetCache::get().reset();

@@ -54,8 +54,8 @@ namespace {
 
 constexpr Vec2i kSizes[] = {{1280, 720}, {2400, 1080}};
 constexpr Vec2i kSmallScreen{1024, 768};
-constexpr int kHub = 1;
-constexpr int kTelescope = 7;
+constexpr int kHub = screenIndex(Screen::Hub);
+constexpr int kTelescope = screenIndex(Screen::Telescope);
 constexpr int kRounds = 8;
 constexpr int kFinger = 0;
 
@@ -148,10 +148,11 @@ double residentMb() {
 // The child's side of BM_Walk: prints "peak hub-after-1 hub-after-8" in MB.
 int walk(Vec2i size) {
     PlayRun run(size);
-    run.show(0, 2);
+    run.show(screenIndex(Screen::Opening), 2);
     double first = 0;
     for (int round = 1; round <= kRounds; ++round) {
-        for (int s = 2; s < int(kScreens.size()); ++s) {
+        for (int s = 0; s < int(kScreens.size()); ++s) {
+            if (!isMinigame(s)) continue;
             run.show(kHub, 2);
             run.show(s, 3);
         }

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -37,8 +39,10 @@ constexpr int kDemoScene = GameScenes::kCount;
 }  // namespace
 
 int main(int argc, char** argv) {
-    CommandLine::Result parsed = CommandLine::parse(
-        argc, argv, defaultAssets(executableFolder(argv[0])), int(kScreens.size()));
+    std::vector<std::string> screens;
+    for (const ScreenEntry& row : kScreens) screens.emplace_back(row.name);
+    CommandLine::Result parsed =
+        CommandLine::parse(argc, argv, defaultAssets(executableFolder(argv[0])), screens);
     if (!parsed.options) {
         std::cout << parsed.output;
         if (!parsed.error.empty()) std::cerr << parsed.error << '\n';

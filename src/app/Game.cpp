@@ -8,7 +8,7 @@ int Game::game = -1;
 
 void Game::start() {
     gameControllers = MinigameBaseController::collect(object());
-    selectGame(0);
+    selectGame(Screen::Opening);
 }
 
 void Game::update() {
@@ -20,7 +20,7 @@ void Game::back() {
         dialog->close();
         return;
     }
-    if (game > 1) selectGame(1);
+    if (isMinigame(game)) selectGame(Screen::Hub);
 }
 
 void Game::selectGame(int index) {
@@ -32,8 +32,8 @@ void Game::selectGame(int index) {
     if (onScreenChange) onScreenChange(actualGameController ? from : -1, index);
     actualGameController = gameControllers[index];
     if (Model::MusicManager* music = MusicC.get()) {
-        if (index == 0) music->playTrack(0, 0);
-        if (index == 1) music->playTrack(1, 0);
+        if (index == screenIndex(Screen::Opening)) music->playTrack(0, 0);
+        if (index == screenIndex(Screen::Hub)) music->playTrack(1, 0);
     }
     actualGameController->Init();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The host of the play scene's screens: one child object per screen, exactly one active.
-// It collects the controllers of its children on its first frame and opens screen 0.
-// Screens 0 (opening) and 1 (hub) switch the music; the mini-games keep what was playing.
+// It collects the controllers of its children on its first frame and opens the first, the
+// opening (children are in the order of app/Screen.h). The opening and the hub switch the music;
+// the mini-games keep what was playing.
 // The device's back key closes the topmost open dialog (app/Dialog.h) first; with none open it
 // does what a mini-game's exit button does, and the opening and the hub ignore it.
 #include "app/MinigameBaseController.h"
+#include "app/Screen.h"
 
 #include <functional>
 #include <vector>
@@ -32,6 +34,7 @@ public:
     void start() override;
     void update() override;
     void selectGame(int game);
+    void selectGame(Screen screen) { selectGame(screenIndex(screen)); }
     /// The back key: closes the topmost dialog, else goes from a mini-game to the hub.
     void back();
 };

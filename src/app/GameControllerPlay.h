@@ -1,6 +1,6 @@
 #pragma once
-// The opening screen: a play button that tints while pressed and opens the hub (wired in the
-// scene to pressedBtn / releaseBtn / Game::selectGame(1)).
+// The opening screen: a play button that tints while pressed and opens the hub (the scene wires
+// its press, release and tap to pressedBtn, releaseBtn and the host's selectGame(Screen::Hub)).
 #include "app/MinigameBaseController.h"
 
 class SpriteRenderer;

@@ -12,11 +12,7 @@
 #include "platform/services/Http.h"
 #include "platform/services/Platform.h"
 
-#include <unicode/locid.h>
-#include <unicode/normalizer2.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <cctype>
@@ -81,18 +77,18 @@ std::string Tools::FirstLetterToUpper(const std::string& str) {
     // Characters are code points; the bytes after the first one are kept as they are, so text
     // that is not valid UTF-8 further on is not rewritten.
     if (str.empty()) return str;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(str.data());
-    const auto length = static_cast<int32_t>(str.size());
-    int32_t end = 0;
-    UChar32 first = 0;
-    U8_NEXT(bytes, end, length, first);
-    if (first < 0) {
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(str.data());
+    utf8proc_int32_t first = 0;
+    const utf8proc_ssize_t used =
+        utf8proc_iterate(bytes, static_cast<utf8proc_ssize_t>(str.size()), &first);
+    if (used < 0 || first < 0) {
         Log::warn("FirstLetterToUpper: the text does not start with a UTF-8 character");
         return str;
     }
-    std::string out;
-    icu::UnicodeString(first).toUpper(icu::Locale::getRoot()).toUTF8String(out);
-    return out + str.substr(static_cast<std::size_t>(end));
+    utf8proc_uint8_t upper[4];
+    const utf8proc_ssize_t length = utf8proc_encode_char(utf8proc_toupper(first), upper);
+    return std::string(reinterpret_cast<const char*>(upper), static_cast<std::size_t>(length)) +
+           str.substr(static_cast<std::size_t>(used));
 }
 
 std::vector<int> Tools::GenerateConsecutiveNumbers(int init, int end) {
@@ -111,29 +107,32 @@ void Tools::ShuffleNumbers(std::vector<int>& numbers) {
 }
 
 std::string Tools::RemoveDiacritics(const std::string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) {
-        Log::error("RemoveDiacritics: no Unicode normaliser ({})", u_errorName(status));
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    const auto length = static_cast<utf8proc_ssize_t>(text.size());
+    constexpr auto kDecompose = utf8proc_option_t(UTF8PROC_DECOMPOSE | UTF8PROC_STABLE);
+    // One pass to size the code points, one to write them.
+    const utf8proc_ssize_t count = utf8proc_decompose(bytes, length, nullptr, 0, kDecompose);
+    if (count < 0) {
+        Log::warn("RemoveDiacritics: the text is not UTF-8 ({}); kept as it is",
+                  utf8proc_errmsg(count));
         return text;
     }
-    const icu::UnicodeString decomposed =
-        nfd->normalize(icu::UnicodeString::fromUTF8(text), status);
-    icu::UnicodeString kept;
-    for (int32_t i = 0; i < decomposed.length();) {
-        const UChar32 c = decomposed.char32At(i);
-        if (u_charType(c) != U_NON_SPACING_MARK) kept.append(c);
-        i += U16_LENGTH(c);
-    }
-    const icu::UnicodeString composed = nfc->normalize(kept, status);
-    if (U_FAILURE(status)) {
-        Log::error("RemoveDiacritics: normalising failed ({})", u_errorName(status));
+    std::vector<utf8proc_int32_t> points(static_cast<std::size_t>(count));
+    utf8proc_decompose(bytes, length, points.data(), count, kDecompose);
+    std::erase_if(points,
+                  [](utf8proc_int32_t c) { return utf8proc_category(c) == UTF8PROC_CATEGORY_MN; });
+    // Re-encoded in place (a code point's four bytes hold its UTF-8 form), with room for the
+    // terminating zero.
+    const auto kept = static_cast<utf8proc_ssize_t>(points.size());
+    points.push_back(0);
+    const utf8proc_ssize_t composed = utf8proc_reencode(
+        points.data(), kept, utf8proc_option_t(UTF8PROC_COMPOSE | UTF8PROC_STABLE));
+    if (composed < 0) {
+        Log::error("RemoveDiacritics: composing failed ({})", utf8proc_errmsg(composed));
         return text;
     }
-    std::string out;
-    composed.toUTF8String(out);
-    return out;
+    return std::string(reinterpret_cast<const char*>(points.data()),
+                       static_cast<std::size_t>(composed));
 }
 
 void Tools::PrintIntArray(const std::vector<int>& n) {

@@ -21,15 +21,19 @@
 #include "kit/Assets.h"
 #include "kit/SceneKit.h"
 #include "kit/View.h"
-#include "localisation/MultilanguageSounds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Sprite.h"
 #include "platform/services/Platform.h"
+#include "platform/services/Resources.h"
 #include "platform/services/Settings.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/ui/UIText.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -40,22 +44,32 @@ constexpr int kExitButtonOrder = 10;
 constexpr float kMusicVolume = 0.6f;
 const Color kBarColor = Color::rgba8(49, 77, 121);
 
-
-/// Selects a screen one frame after the host opened screen 0 (the --screen developer flag).
-class ScreenSelector : public Component {
+/// Runs its action once the first frame has been drawn, then goes: what the first frame does not
+/// show waits for it.
+class AfterFirstFrame : public Component {
 public:
-    ScreenSelector(Ref<Game> game, int screen) : game_(game), screen_(screen) {}
-    void start() override { startSequence("select", select()); }
+    explicit AfterFirstFrame(std::function<void()> action) : action_(std::move(action)) {}
+    void start() override { startSequence("run", run()); }
 
 private:
-    Sequence select() {
+    Sequence run() {
         co_await nextFrame();
-        if (game_) game_->selectGame(screen_);
-        Object::destroy(this);
+        action_();
+        Object::destroy(&object());
     }
-    Ref<Game> game_;
-    int screen_;
+    std::function<void()> action_;
 };
+
+// A skeleton's part images are its screen's art like any other: asked for while the screen is
+// built, so they decode with the rest of it and at the window's density.
+std::shared_ptr<Sprite> skeletonPart(const std::string& file) {
+    const std::filesystem::path folder =
+        Platform::current().resources().folder().lexically_normal();
+    std::filesystem::path relative =
+        std::filesystem::path(file).lexically_normal().lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..") return Sprite::load(file);
+    return kit::sprite(relative.replace_extension().generic_string());
+}
 
 Object* makeExitButton(Object& screen, Ref<Game> game) {
     Object* exit = kit::spriteObject("ExitButton-" + screen.name(), &screen, "art/ui/exit-button",
@@ -64,7 +78,7 @@ Object* makeExitButton(Object& screen, Ref<Game> game) {
     anchor->corner = {-1.f, 1.f};
     anchor->inset = kExitButtonInset;
     kit::button(*exit).onTouchClick.add([game] {
-        if (game) game->selectGame(1);
+        if (game) game->selectGame(Screen::Hub);
     });
     return exit;
 }
@@ -85,16 +99,24 @@ void makeMusic(Model::MusicManager*& out) {
 
 }  // namespace
 
-const std::array<ScreenEntry, 8> kScreens{{
-    {"Opening", "", &buildOpeningScreen},
-    {"Hub", "", &buildHubScreen},
-    {"Hamster", "art/hub/icon-hamster", &buildHamsterScreen},
-    {"Insects", "art/hub/icon-insects", &buildInsectsScreen},
-    {"Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
-    {"Drawing", "art/hub/icon-drawing", &buildDrawingScreen},
-    {"Toolbox", "art/hub/icon-toolbox", &buildToolboxScreen},
-    {"Telescope", "art/hub/icon-telescope", &buildTelescopeScreen},
+constexpr std::array<ScreenEntry, kScreenCount> kScreens{{
+    {Screen::Opening, "Opening", "", &buildOpeningScreen},
+    {Screen::Hub, "Hub", "", &buildHubScreen},
+    {Screen::Hamster, "Hamster", "art/hub/icon-hamster", &buildHamsterScreen},
+    {Screen::Insects, "Insects", "art/hub/icon-insects", &buildInsectsScreen},
+    {Screen::Instruments, "Instruments", "art/hub/icon-instruments", &buildInstrumentsScreen},
+    {Screen::Drawing, "Drawing", "art/hub/icon-drawing", &buildDrawingScreen},
+    {Screen::Toolbox, "Toolbox", "art/hub/icon-toolbox", &buildToolboxScreen},
+    {Screen::Telescope, "Telescope", "art/hub/icon-telescope", &buildTelescopeScreen},
 }};
+
+// The host numbers screens by row, so row i must be Screen(i); a row left out is caught too.
+constexpr bool rowsInScreenOrder() {
+    for (std::size_t i = 0; i < kScreens.size(); ++i)
+        if (screenIndex(kScreens[i].screen) != int(i) || !kScreens[i].name) return false;
+    return true;
+}
+static_assert(rowsInScreenOrder(), "kScreens: row i is Screen(i)");
 
 void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     buildMainCamera(kBarColor);
@@ -109,10 +131,10 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
         std::size_t(Platform::current().settings().assetCacheBudgetMb * 1024.0 * 1024.0));
 
     TouchHandlerExtended::Init();
+    SkeletonAnimation::imageLoader = skeletonPart;
 
     // The app model starts the services the screens' labels and the gate read, so it comes
     // before the screens; the panels it opens come before it.
-    MultilanguageSounds::clipLoader = kit::clip;
     Model::ParentalControl* gate = buildParentalGate();
     const PolicyPanels policy = buildPolicyPanels();
     Object* modelObject = Object::create("MainModel");
@@ -135,16 +157,30 @@ void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     ScreenContext context{*host, *game, kScreens,
                           [gameRef](Object& screen) { return makeExitButton(screen, gameRef); }};
     for (std::size_t i = 0; i < kScreens.size(); ++i) {
-        auto recording = assets.record(int(i));
-        kScreens[i].build(context);
+        {
+            auto recording = assets.record(int(i));
+            Object* screen = kScreens[i].build(context);
+            // A skeleton loads at its first use; its part images are the screen's art, so now.
+            for (SkeletonAnimation* s : screen->getComponentsInChildren<SkeletonAnimation>(true))
+                s->load();
+        }
+        // The first frame waits for the opening's art alone: it decodes while the rest is built.
+        if (kScreens[i].screen == Screen::Opening) assets.prefetch(int(i));
     }
     game->onScreenChange = [&assets](int from, int to) {
         assets.acquire(to);  // before the release, so shared art stays loaded
         if (from >= 0) assets.release(from);
     };
-    assets.prefetch(1);  // the hub, while the opening shows
     host->setActive(true);
 
-    if (options.screen >= 0)
-        Object::create("[ScreenSelector]")->addComponent<ScreenSelector>(gameRef, options.screen);
+    // The screen asked for (the --screen developer flag), or the hub's art while the opening
+    // shows.
+    Object::create("[AfterFirstFrame]")
+        ->addComponent<AfterFirstFrame>([gameRef, screen = options.screen, &assets] {
+            if (screen < 0) {
+                assets.prefetch(screenIndex(Screen::Hub));
+            } else if (gameRef) {
+                gameRef->selectGame(screen);
+            }
+        });
 }

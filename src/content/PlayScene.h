@@ -1,6 +1,6 @@
 #pragma once
 // The play scene: camera, global touch dispatcher, music player and the screen host with one
-// child per screen, in the fixed order of kScreens (0 opening, 1 hub, 2.. mini-games).
+// child per screen, in the order of kScreens (app/Screen.h).
 #include "kit/ScreenContext.h"
 
 #include <array>
@@ -12,6 +12,6 @@ struct PlaySceneOptions {
     int screen = -1;
 };
 
-extern const std::array<ScreenEntry, 8> kScreens;
+extern const std::array<ScreenEntry, kScreenCount> kScreens;
 
 void buildPlayScene(Scene& scene, const PlaySceneOptions& options);

@@ -1,5 +1,6 @@
 #include "gate/ParentalControl.h"
 
+#include "localisation/MultilanguageSounds.h"
 #include "localisation/MultilanguageStrings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -42,6 +43,8 @@ void ParentalControl::openUnlockPanel() {
     rest.opened();
     object().setActive(true);
     modalIsOpen = true;
+    // The digits' voices are decoded while the adult reads the question.
+    if (MultilanguageSounds::instance) MultilanguageSounds::instance->prepare();
     // A uniform shuffle on the engine's seeded source.
     std::shuffle(passBlockPanel.begin(), passBlockPanel.end(), Random::generator());
     updateQuestionBlockModal(passBlockPanel);

@@ -1,5 +1,6 @@
 #include "localisation/MultilanguageManager.h"
 
+#include "localisation/MultilanguageSounds.h"
 #include "localisation/MultilanguageText.h"
 #include "platform/core/Log.h"
 #include "platform/services/KeyValueStore.h"
@@ -158,6 +159,7 @@ void MultilanguageManager::changeLanguage(int lang) {
     Platform::current().store().setInt(LANG_KEY, lang);
     LANG = lang;
     checkLanguageInTable();
+    if (MultilanguageSounds::instance) MultilanguageSounds::instance->prepare();
     // A copy: a refreshed label may register or unregister others.
     const std::vector<Ref<MultilanguageText>> labels = multilanguageTexts;
     for (const Ref<MultilanguageText>& label : labels) {

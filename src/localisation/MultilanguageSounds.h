@@ -1,13 +1,18 @@
 #pragma once
 // Voice clips by group name and position, for English and Spanish, read from
-// "Game/multilanguage-sounds" (else "Model/..."). Every clip is loaded at creation, from
+// "Game/multilanguage-sounds" (else "Model/..."), the clip of a cell being
 // <table folder>MultilangSounds/<ENG|SPA>/<clip>; a `paths` entry is one clip for both languages
 // or "english|spanish". A missing group, a position beyond the longest list or a language other
-// than 0 and 1 throws std::out_of_range; a cell no path fills, or whose clip is missing, is an
-// empty clip. Main thread only.
+// than 0 and 1 throws std::out_of_range.
+//
+// Creating the table loads no clip. prepare() (the parental gate calls it as it opens, the
+// language manager when the language changes) decodes the current language's clips on a worker
+// thread; they land in the grid at a frame boundary and the other language's go. Until then, and
+// for a cell no path fills or whose clip is missing, a lookup gives an empty clip: the caller
+// plays nothing, and a lookup never waits. Main thread only.
 #include "localisation/JsonFrames.h"
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +21,6 @@ class AudioClip;
 
 class MultilanguageSounds {
 public:
-    /// Loads a clip by resource path without extension. The play scene sets it to the game's
-    /// asset loader before start-up; while it is empty no clip loads.
-    using ClipLoader = std::function<std::shared_ptr<AudioClip>(const std::string& path)>;
-    static inline ClipLoader clipLoader;
-
     static constexpr const char* PATH = "MultilangSounds/";
     static constexpr int AUDIO_INST_CORRECT = 0;
     static constexpr int AUDIO_INST_TRY_AGAIN = 1;
@@ -28,20 +28,42 @@ public:
     const std::vector<std::string> languages{"ENG", "SPA"};
     std::string dataText;
     MultilanguageSoundJsonFrame json;
-    /// [group][language][clip]; the clip size is the longest `paths` list.
+    /// [group][language][clip]; the clip size is the longest `paths` list. Only the language
+    /// prepared last holds clips.
     std::vector<std::vector<std::vector<std::shared_ptr<AudioClip>>>> sounds;
     std::vector<std::string> hashKeys;
     /// "Game/" or "Model/".
     std::string sourcePath;
     static std::unique_ptr<MultilanguageSounds> instance;
 
-    /// Creates the table from the resources (and loads every clip) if there is none.
+    /// Creates the table from the resources if there is none.
     static void Init();
     /// A table from its text and folder; unparsable text is logged and gives an empty table.
     MultilanguageSounds(std::string text, std::string sourcePath);
+    /// Waits for the decoding still under way.
+    ~MultilanguageSounds();
+    MultilanguageSounds(const MultilanguageSounds&) = delete;
+    MultilanguageSounds& operator=(const MultilanguageSounds&) = delete;
 
+    /// Names the groups and sizes the grid, every cell empty.
     void loadSounds();
+    /// Starts decoding the current language's clips unless they are in or on their way; does
+    /// nothing for a language without voices.
+    void prepare();
+    /// Whether the current language's clips are in the grid.
+    bool isReady() const;
     std::shared_ptr<AudioClip> getSound(const std::string& name, int index) const;
     int getGroupID(const std::string& name) const;
     void print() const;
+
+private:
+    struct Loading;
+    /// Checks once a frame whether a decoding has finished.
+    static void poll(const std::shared_ptr<Loading>& loading);
+    void take(Loading& loading);
+
+    int preparedLanguage_ = -1;                       // whose clips are in the grid
+    int requestedLanguage_ = -1;                      // asked for last
+    std::uint64_t latestTicket_ = 0;                  // the loading that may fill the grid
+    std::vector<std::shared_ptr<Loading>> loadings_;  // under way
 };

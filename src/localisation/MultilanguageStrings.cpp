@@ -34,16 +34,17 @@ MultilanguageStrings::MultilanguageStrings(std::string text) : dataText(std::mov
         Log::error("string table has no language {}", lang);
         return;
     }
-    textData = json.laguages[lang];
-    for (const GroupStringsJsonArray& group : textData.stringsGroups)
+    textData = &json.laguages[lang];
+    for (const GroupStringsJsonArray& group : textData->stringsGroups)
         hashNames.push_back(group.nameID);
 }
 
-void MultilanguageStrings::selectLanguage() {
+const LanguageStringJsonFrame& MultilanguageStrings::selectLanguage() {
     const int lang = currentLanguage();
     if (lang < 0 || static_cast<std::size_t>(lang) >= json.laguages.size())
         throw std::out_of_range("string table has no language " + std::to_string(lang));
-    textData = json.laguages[static_cast<std::size_t>(lang)];
+    textData = &json.laguages[static_cast<std::size_t>(lang)];
+    return *textData;
 }
 
 int MultilanguageStrings::getGroupID(const std::string& name) const {
@@ -51,10 +52,10 @@ int MultilanguageStrings::getGroupID(const std::string& name) const {
 }
 
 const std::string& MultilanguageStrings::getText(const std::string& name, int index) {
-    selectLanguage();
+    const LanguageStringJsonFrame& language = selectLanguage();
     const int group = getGroupID(name);
     if (group < 0) throw std::out_of_range("string table has no group '" + name + "'");
-    const auto& strings = textData.stringsGroups.at(static_cast<std::size_t>(group)).strings;
+    const auto& strings = language.stringsGroups.at(static_cast<std::size_t>(group)).strings;
     if (index < 0 || static_cast<std::size_t>(index) >= strings.size())
         throw std::out_of_range("string group '" + name + "' has no entry " +
                                 std::to_string(index));

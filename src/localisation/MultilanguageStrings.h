@@ -16,7 +16,9 @@ public:
     /// Group names in group order, from the language current at creation.
     std::vector<std::string> hashNames;
     MultilanguagesStringJsonFrame json;
-    LanguageStringJsonFrame textData;
+    /// The current language's entry of `json`, set again by every lookup (null until a language
+    /// is found); not to be kept past a change of `json`.
+    const LanguageStringJsonFrame* textData = nullptr;
 
     /// Creates the table from the resources if there is none.
     static void Init();
@@ -27,5 +29,5 @@ public:
     int getGroupID(const std::string& name) const;
 
 private:
-    void selectLanguage();
+    const LanguageStringJsonFrame& selectLanguage();
 };

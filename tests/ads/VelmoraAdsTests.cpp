@@ -247,7 +247,7 @@ TEST_F(CrossPromotionTest, AllInstalledLeavesTheButtonHiddenEvenOnTheHub) {
     static_cast<FakeAndroidBridge&>(Platform::current().android()).activity().installedPackages = {
         builtIn(0), builtIn(1)};
     start("n.0|n.1");
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     step();
     EXPECT_FALSE(button().activeSelf());  // a plate with no icon would advertise nothing
     EXPECT_EQ(panel->imageAppPanel->sprite(), nullptr);
@@ -259,7 +259,7 @@ TEST_F(CrossPromotionTest, TheButtonShowsOnlyOncePlacedWithAnIconThoughTheHubOpe
     holdIcons = true;
     startScene();
     deliver("m.x|m.y");
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     // The probe has answered and the icons are on their way while the child is on the hub.
     for (int i = 0; i < 2000 && requests().size() < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -267,9 +267,9 @@ TEST_F(CrossPromotionTest, TheButtonShowsOnlyOncePlacedWithAnIconThoughTheHubOpe
     }
     ASSERT_EQ(requests().size(), 2u);
     ASSERT_TRUE(panel->isNetworkAvailable);
-    game->selectGame(2);
+    game->selectGame(Screen::Hamster);
     step();
-    game->selectGame(1);  // the hub's entry asks to show the button
+    game->selectGame(Screen::Hub);  // the hub's entry asks to show the button
     step();
     EXPECT_FALSE(button().activeSelf()) << "a blank plate while the icons load";
     holdIcons = false;
@@ -278,7 +278,7 @@ TEST_F(CrossPromotionTest, TheButtonShowsOnlyOncePlacedWithAnIconThoughTheHubOpe
     EXPECT_EQ(panel->imageAppPanel->sprite(), panel->spritesIcons[0]);
     const float left = -camera().orthographicSize() * camera().aspect();
     EXPECT_NEAR(button().transform().position().x, left + panel->marginX, 1e-3);
-    game->selectGame(2);
+    game->selectGame(Screen::Hamster);
     step();
     EXPECT_FALSE(button().activeSelf());
 }
@@ -320,7 +320,7 @@ TEST_F(CrossPromotionTest, AFailedFetchLeavesNoButtonEvenOnTheHub) {
     startScene();
     remote().fail();
     step(3);
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     step();
     EXPECT_FALSE(button().activeSelf());
     EXPECT_FALSE(panel->isSequenceRunning("loadMoreAppsFirebase"));
@@ -328,7 +328,7 @@ TEST_F(CrossPromotionTest, AFailedFetchLeavesNoButtonEvenOnTheHub) {
 
 TEST_F(CrossPromotionTest, AParentReachesTheStoreThroughTheGate) {
     start("m.x");
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     step();
     ASSERT_TRUE(button().activeInHierarchy());
     const auto& analytics = static_cast<FakeAnalytics&>(Platform::current().analytics());
@@ -348,7 +348,7 @@ TEST_F(CrossPromotionTest, AParentReachesTheStoreThroughTheGate) {
 
 TEST_F(CrossPromotionTest, TheStoreOpensTheAppTappedEvenIfTheIconTurnedWhileTheGateWasUp) {
     start("m.x|n.0");
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     step();
     tap(Vec2(button().transform().position()));
     advance(VelmoraAds::TIME_PER_BANNER + 0.5f);

@@ -38,17 +38,20 @@ using AppEventsTest = GameTest;
 
 TEST_F(AppEventsTest, BackKeyLeavesAMiniGameForTheHubOnly) {
     struct Case {
-        int screen, after;
-    } cases[] = {{0, 0}, {1, 1}, {3, 1}, {4, 1}};
+        Screen screen, after;
+    } cases[] = {{Screen::Opening, Screen::Opening},
+                 {Screen::Hub, Screen::Hub},
+                 {Screen::Insects, Screen::Hub},
+                 {Screen::Instruments, Screen::Hub}};
     loadPlayScene();
     Game* game = Object::find("Game")->getComponent<Game>();
     for (const Case& c : cases) {
-        SCOPED_TRACE(kScreens[c.screen].name);
+        SCOPED_TRACE(::testing::PrintToString(c.screen));
         game->selectGame(c.screen);
         step();
         pressBack();
         step(2);
-        EXPECT_EQ(Game::game, c.after);
+        EXPECT_EQ(currentScreen(), c.after);
     }
 }
 
@@ -71,7 +74,7 @@ TEST_F(AppEventsTest, FocusLossAndMinimisingPauseUntilBothEnd) {
 
 TEST_F(AppEventsTest, EveryTextOfThePlaySceneUsesTheShippedFont) {
     loadPlayScene();
-    for (int screen : {0, 3}) {  // the opening's label, the insect counters
+    for (Screen screen : {Screen::Opening, Screen::Insects}) {  // its label, the insect counters
         Object::find("Game")->getComponent<Game>()->selectGame(screen);
         step();
     }
@@ -99,10 +102,10 @@ TEST_F(AppEventsTest, AMissingShippedFontIsAnErrorAndKeepsTheDefault) {
 
 TEST_F(AppEventsTest, AMiniGamesExitButtonStaysOnA4By3Screen) {
     engine().setScreenSize({1024, 768});
-    loadPlayScene(PlaySceneOptions{3});
+    loadPlayScene(PlaySceneOptions{screenIndex(Screen::Insects)});
     step(2);
-    ASSERT_EQ(Game::game, 3);
-    Object* exit = Object::find(std::string("ExitButton-") + kScreens[3].name);
+    ASSERT_EQ(currentScreen(), Screen::Insects);
+    Object* exit = Object::find("ExitButton-Insects");
     ASSERT_NE(exit, nullptr);
     const Vec3 p = camera().worldToScreen(exit->transform().position());
     EXPECT_GT(p.x, 0.f);

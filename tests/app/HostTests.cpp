@@ -67,23 +67,23 @@ protected:
 };
 }  // namespace
 
-TEST_F(HostTest, FirstFrameOpensScreenZeroWithTrackZero) {
+TEST_F(HostTest, FirstFrameOpensTheOpeningWithTrackZero) {
     Game* game = makeHost<Game>(3);
     game->MusicC = music;
     step();
-    EXPECT_EQ(Game::game, 0);
+    EXPECT_EQ(currentScreen(), Screen::Opening);
     EXPECT_EQ(journal, (std::vector<std::string>{"Init 0 music=t0"}));
     EXPECT_TRUE(game->object().child(0)->activeSelf());
     EXPECT_FALSE(game->object().child(1)->activeSelf());
 }
 
 TEST_F(HostTest, HubToMinigameAndBackRunsExitMusicInitInOrder) {
-    Game* game = makeHost<Game>(5);
+    Game* game = makeHost<Game>(int(kScreenCount));
     game->MusicC = music;
     step();
-    game->selectGame(1);
-    game->selectGame(4);
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
+    game->selectGame(Screen::Instruments);  // the fifth child
+    game->selectGame(Screen::Hub);
     EXPECT_EQ(journal,
               (std::vector<std::string>{"Init 0 music=t0", "Exit 0", "Init 1 music=t1", "Exit 1",
                                         "Init 4 music=t1", "Exit 4", "Init 1 music=t1"}));
@@ -95,11 +95,11 @@ TEST_F(HostTest, SelectingTheActiveScreenOrNoScreenDoesNothing) {
     game->MusicC = music;
     step();
     journal.clear();
-    game->selectGame(0);
-    game->selectGame(7);  // no such child
+    game->selectGame(Screen::Opening);
+    game->selectGame(Screen::Telescope);  // no such child
     game->selectGame(-1);
     EXPECT_TRUE(journal.empty());
-    EXPECT_EQ(Game::game, 0);
+    EXPECT_EQ(currentScreen(), Screen::Opening);
 }
 
 TEST_F(HostTest, GameModelGoesBackAndSelectsByName) {
@@ -125,7 +125,7 @@ TEST_F(HostTest, GameModelGoesBackAndSelectsByName) {
 TEST_F(HostTest, ACancelledTouchOnThePlayButtonUndoesItsLookAndTheNextTapOpensTheHub) {
     loadPlayScene();
     step();
-    ASSERT_EQ(Game::game, 0);
+    ASSERT_EQ(currentScreen(), Screen::Opening);
     Object* play = Object::find("Game")->findChild("Opening")->findChild("PlayButton");
     ASSERT_NE(play, nullptr);
     auto* look = play->getComponent<SpriteRenderer>();
@@ -140,7 +140,7 @@ TEST_F(HostTest, ACancelledTouchOnThePlayButtonUndoesItsLookAndTheNextTapOpensTh
     touchCancel();
     step();
     EXPECT_EQ(look->color(), normal);
-    EXPECT_EQ(Game::game, 0);  // a cancel is no click
+    EXPECT_EQ(currentScreen(), Screen::Opening);  // a cancel is no click
     tap(at);
-    EXPECT_EQ(Game::game, 1);
+    EXPECT_EQ(currentScreen(), Screen::Hub);
 }

@@ -60,8 +60,23 @@ TEST(ToolsTest, AnglesAndTextHelpers) {
                                         "ab"),
               "\xff\xfe"
               "ab");  // not UTF-8: kept
-    EXPECT_EQ(Tools::RemoveDiacritics("canción ó"), "cancion o");
-    EXPECT_EQ(Tools::RemoveDiacritics("ø"), "ø");
+    // Only non-spacing marks go; what has no canonical decomposition stays as it is.
+    const std::pair<const char*, const char*> stripped[] = {
+        {"canción ó", "cancion o"},
+        {"ø", "ø"},
+        {"Ångström Ça", "Angstrom Ca"},
+        {"e\u0301", "e"},                  // an already decomposed accent
+        {"\uFB01", "\uFB01"},              // a compatibility ligature is not canonical
+        {"\u0915\u093E", "\u0915\u093E"},  // a spacing mark (Mc) is kept
+        {"", ""},
+        {"\xff"
+         "ab",
+         "\xff"
+         "ab"},  // not UTF-8: kept
+    };
+    for (const auto& [text, expected] : stripped) {
+        EXPECT_EQ(Tools::RemoveDiacritics(text), expected) << text;
+    }
 }
 
 TEST(ToolsTest, LineIntersection) {
@@ -168,12 +183,15 @@ protected:
                 return;
             }
             // Two chunks with a pause between them, so the client sees two reads. Not a text
-            // type: the server would compress text and send it in one block at the end.
+            // type: the server would compress text and send it in one block at the end. The
+            // second chunk goes after the probe has returned and the next case has begun, so it
+            // is sent from copies.
             res.set_chunked_content_provider(
-                "application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
-                    sink.write(body.data(), splitAt);
+                "application/octet-stream",
+                [body = body, split = splitAt](std::size_t, httplib::DataSink& sink) {
+                    sink.write(body.data(), split);
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    sink.write(body.data() + splitAt, body.size() - splitAt);
+                    sink.write(body.data() + split, body.size() - split);
                     sink.done();
                     return true;
                 });

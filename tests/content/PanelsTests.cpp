@@ -88,7 +88,7 @@ TEST_F(ParentsTest, AParentChangesTheLanguageBehindTheGate) {
     press("Language-language_portuguese");
     EXPECT_EQ(caption("ParentsButton"), "Pais");
     advance(kSlideOut);
-    EXPECT_EQ(Game::game, 0);
+    EXPECT_EQ(currentScreen(), Screen::Opening);
     EXPECT_FALSE(Object::find("LanguagePanel"));
     EXPECT_EQ(Platform::current().store().getInt("LENGUAGE"), 2);
 }
@@ -104,15 +104,15 @@ TEST_F(ParentsTest, KeysAnswerOnTheDownFrameAndTheGateKeepsTapsOffTheWorld) {
     // The play button lies under the open gate: a tap there does not leave the opening.
     Object* play = Object::find("PlayButton");
     tap(Vec2(play->transform().position()));
-    EXPECT_EQ(Game::game, 0);
+    EXPECT_EQ(currentScreen(), Screen::Opening);
     press("ParentalGate-Panel-Close");
     EXPECT_FALSE(gate->isOpen());
     tap(Vec2(play->transform().position()));  // still falling away: it keeps the tap too
-    EXPECT_EQ(Game::game, 0);
+    EXPECT_EQ(currentScreen(), Screen::Opening);
     advance(kSlideOut);
     EXPECT_FALSE(Object::find("ParentalGate"));
     tap(Vec2(play->transform().position()));
-    EXPECT_EQ(Game::game, 1);
+    EXPECT_EQ(currentScreen(), Screen::Hub);
 }
 
 TEST_F(ParentsTest, ThePrivacyPolicyOpensBehindTheGateAndSaysWhenThereIsNoNetwork) {
@@ -157,7 +157,7 @@ TEST_F(ParentsTest, TheBackKeyClosesTheTopmostDialogAsItsCloseControlDoes) {
     step();
     advance(kSlideOut);
     EXPECT_FALSE(Object::find("LanguagePanel"));
-    EXPECT_EQ(Game::game, 0);
+    EXPECT_EQ(currentScreen(), Screen::Opening);
 
     // Each opens again as it was, its panel sliding in.
     press("ParentsButton");
@@ -206,7 +206,7 @@ TEST_F(ParentsTest, AParentWhoOpensAndClosesTheGateIsNeverKeptOut) {
 }
 
 TEST_F(ParentsTest, TheHubsSoundsSwitchAnswersOnlyBehindTheGate) {
-    Object::find("Game")->getComponent<Game>()->selectGame(1);
+    Object::find("Game")->getComponent<Game>()->selectGame(Screen::Hub);
     step();
     Object* button = Object::find("SoundsButton");
     ASSERT_NE(button, nullptr);

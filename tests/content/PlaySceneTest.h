@@ -20,22 +20,25 @@ protected:
         ASSERT_NE(game, nullptr);
     }
     /// Selects the screen and lets `frames` frames run.
-    void open(int row, int frames = 2) {
-        game->selectGame(row);
+    void open(Screen screen, int frames = 2) {
+        game->selectGame(screen);
         step(frames);
-        ASSERT_TRUE(isOpen(row)) << row;
+        ASSERT_TRUE(isOpen(screen)) << kScreens[index(screen)].name;
     }
-    bool isOpen(int row) const { return host->child(std::size_t(row))->activeSelf(); }
+    bool isOpen(Screen screen) const { return host->child(index(screen))->activeSelf(); }
     Object& find(const std::string& path) {
         Object* o = host->findChild(path);
         EXPECT_NE(o, nullptr) << path;
         return o ? *o : *host;
     }
-    static std::string exitOf(int row) {
-        return std::string(kScreens[row].name) + "/ExitButton-" + kScreens[row].name;
+    static std::string exitOf(Screen screen) {
+        const std::string name = kScreens[index(screen)].name;
+        return name + "/ExitButton-" + name;
     }
-    static std::string iconOf(int row) { return std::string("Hub/Icon-") + kScreens[row].name; }
-    static int rows() { return static_cast<int>(kScreens.size()); }
+    static std::string iconOf(Screen screen) {
+        return std::string("Hub/Icon-") + kScreens[index(screen)].name;
+    }
+    static std::size_t index(Screen screen) { return std::size_t(screenIndex(screen)); }
 
     Object* host = nullptr;
     Game* game = nullptr;

@@ -51,27 +51,27 @@ protected:
 }  // namespace
 
 TEST_F(ButtonPressTest, ThePlayButton) {
-    open(0, 60);
-    expectAnswersThePress(find("Opening/PlayButton"), [this] { return isOpen(1); });
+    open(Screen::Opening, 60);
+    expectAnswersThePress(find("Opening/PlayButton"), [this] { return isOpen(Screen::Hub); });
 }
 
 TEST_F(ButtonPressTest, EveryHubIcon) {
-    for (int row = 2; row < rows(); ++row) {
-        open(1, 60);
-        expectAnswersThePress(find(iconOf(row)), [this, row] { return isOpen(row); });
+    for (Screen game : minigames()) {
+        open(Screen::Hub, 60);
+        expectAnswersThePress(find(iconOf(game)), [this, game] { return isOpen(game); });
     }
 }
 
 TEST_F(ButtonPressTest, EveryBackButton) {
-    for (int row = 2; row < rows(); ++row) {
-        open(row, 60);
-        expectAnswersThePress(find(exitOf(row)), [this] { return isOpen(1); });
+    for (Screen game : minigames()) {
+        open(game, 60);
+        expectAnswersThePress(find(exitOf(game)), [this] { return isOpen(Screen::Hub); });
     }
 }
 
 TEST_F(ButtonPressTest, TheInstrumentIcons) {
-    open(4, 60);
-    auto* ctl = host->child(4)->getComponent<GameControllerInstruments>();
+    open(Screen::Instruments, 60);
+    auto* ctl = host->child(index(Screen::Instruments))->getComponent<GameControllerInstruments>();
     ASSERT_NE(ctl, nullptr);
     for (int i = 0; i < 3; ++i) {
         Transform* icon = ctl->instrumentIcons[i].get();
@@ -84,8 +84,8 @@ TEST_F(ButtonPressTest, TheInstrumentIcons) {
 }
 
 TEST_F(ButtonPressTest, ALookHeldWhenTheScreenClosesIsGoneWhenItOpensAgain) {
-    open(3, 60);
-    Object& exit = find("Insects/ExitButton-Insects");
+    open(Screen::Insects, 60);
+    Object& exit = find(exitOf(Screen::Insects));
     const Color before = colorOf(exit);
     const Vec2 at(exit.transform().position());
     touchDown(at);
@@ -93,17 +93,17 @@ TEST_F(ButtonPressTest, ALookHeldWhenTheScreenClosesIsGoneWhenItOpensAgain) {
     ASSERT_FALSE(same(colorOf(exit), before));
     pressBack();  // leaves while the finger is still down
     step();
-    ASSERT_TRUE(isOpen(1));
+    ASSERT_TRUE(isOpen(Screen::Hub));
     touchUp(at);
     step();
-    open(3, 60);
+    open(Screen::Insects, 60);
     EXPECT_TRUE(same(colorOf(exit), before));
 }
 
 TEST_F(ButtonPressTest, AQuickTapThatClosesTheScreenIsHeardToTheEnd) {
-    open(1, 60);
-    Object& icon = find(iconOf(3));
+    open(Screen::Hub, 60);
+    Object& icon = find(iconOf(Screen::Insects));
     tap(Vec2(icon.transform().position()));  // down and up a frame apart
-    ASSERT_TRUE(isOpen(3));
+    ASSERT_TRUE(isOpen(Screen::Insects));
     EXPECT_TRUE(clicking(icon));
 }

@@ -23,20 +23,21 @@ protected:
         game = Object::find("Game")->getComponent<Game>();
         ASSERT_NE(game, nullptr);
     }
-    void show(int screen) {
+    void show(Screen screen) {
         game->selectGame(screen);
         RenderSystem::find()->requestCapture(Rect(0, 0, 1, 1));
         step();
     }
+    std::vector<std::string> manifest(Screen s) const { return cache.manifest(screenIndex(s)); }
     /// What screen `s` asked for and neither the opening nor the hub did.
-    std::vector<std::string> ownArt(int s) const {
+    std::vector<std::string> ownArt(Screen s) const {
         std::vector<std::string> own;
-        for (const std::string& path : cache.manifest(s)) {
-            const auto in = [&](int other) {
-                const auto m = cache.manifest(other);
+        for (const std::string& path : manifest(s)) {
+            const auto in = [&](Screen other) {
+                const auto m = manifest(other);
                 return std::find(m.begin(), m.end(), path) != m.end();
             };
-            if (!in(0) && !in(1)) own.push_back(path);
+            if (!in(Screen::Opening) && !in(Screen::Hub)) own.push_back(path);
         }
         return own;
     }
@@ -56,11 +57,12 @@ protected:
 }  // namespace
 
 TEST_F(ScreenAssetsTest, OnlyTheOpeningAndTheHubAreLoadedAtStart) {
-    EXPECT_EQ(loadedCount(cache.manifest(0)), int(cache.manifest(0).size()));
-    EXPECT_FALSE(cache.manifest(1).empty());
+    EXPECT_EQ(loadedCount(manifest(Screen::Opening)), int(manifest(Screen::Opening).size()));
+    EXPECT_FALSE(manifest(Screen::Hub).empty());
     int withArtOfTheirOwn = 0, withSoundsOfTheirOwn = 0;
-    for (int s = 2; s < int(kScreens.size()); ++s) {
-        EXPECT_EQ(loadedCount(ownArt(s)), 0) << s;
+    for (Screen s : minigames()) {
+        SCOPED_TRACE(::testing::PrintToString(s));
+        EXPECT_EQ(loadedCount(ownArt(s)), 0);
         const auto own = ownArt(s);
         withArtOfTheirOwn += std::any_of(own.begin(), own.end(), isArt);
         withSoundsOfTheirOwn += !std::all_of(own.begin(), own.end(), isArt);
@@ -72,26 +74,41 @@ TEST_F(ScreenAssetsTest, OnlyTheOpeningAndTheHubAreLoadedAtStart) {
 TEST_F(ScreenAssetsTest, AScreensAssetsAreLoadedWhenSelectedAndReleasedWhenLeft) {
     for (const std::size_t budget : {std::size_t(0), std::numeric_limits<std::size_t>::max()}) {
         cache.setBudget(budget);
-        show(1);
-        for (int s = 2; s < int(kScreens.size()); ++s) {
+        show(Screen::Hub);
+        for (Screen s : minigames()) {
+            SCOPED_TRACE(::testing::PrintToString(s));
             const auto own = ownArt(s);
             game->selectGame(s);  // loaded before the screen's first frame
-            EXPECT_EQ(loadedCount(cache.manifest(s), true), int(cache.manifest(s).size())) << s;
+            EXPECT_EQ(loadedCount(manifest(s), true), int(manifest(s).size()));
             RenderSystem::find()->requestCapture(Rect(0, 0, 1, 1));
             step();
-            show(1);
-            EXPECT_EQ(loadedCount(own, budget > 0), budget == 0 ? 0 : int(own.size())) << s;
+            show(Screen::Hub);
+            EXPECT_EQ(loadedCount(own, budget > 0), budget == 0 ? 0 : int(own.size()));
         }
-        EXPECT_EQ(loadedCount(cache.manifest(1)), int(cache.manifest(1).size()));
+        EXPECT_EQ(loadedCount(manifest(Screen::Hub)), int(manifest(Screen::Hub).size()));
     }
 }
 
+TEST_F(ScreenAssetsTest, SkeletonPartsLoadWithTheirScreensArt) {
+    // The princess is on the hub and in the instruments game, the hamsters in theirs.
+    for (const auto& [screen, part] : {std::pair{Screen::Hub, "art/princess/head"},
+                                       std::pair{Screen::Instruments, "art/princess/head"},
+                                       std::pair{Screen::Hamster, "art/hamster/body"}}) {
+        const auto m = manifest(screen);
+        EXPECT_NE(std::find(m.begin(), m.end(), part), m.end())
+            << ::testing::PrintToString(screen) << " " << part;
+    }
+    EXPECT_FALSE(cache.isLoaded("art/princess/head"));  // not before the hub shows
+    show(Screen::Hub);
+    EXPECT_TRUE(cache.isLoaded("art/princess/head"));
+}
+
 TEST_F(ScreenAssetsTest, APressOnAnIconStartsItsArtAndAFingerThatLeavesWithoutOpeningLetsItGo) {
-    constexpr int kTelescope = 7;
-    show(1);
+    constexpr Screen kTelescope = Screen::Telescope;
+    show(Screen::Hub);
     const std::vector<Object*> icons = hubIcons(*game->object().findChild("Hub"));
     const auto icon = std::find_if(icons.begin(), icons.end(), [](const Object* o) {
-        return o->name().ends_with(kScreens[kTelescope].name);
+        return o->name().ends_with(kScreens[screenIndex(kTelescope)].name);
     });
     ASSERT_NE(icon, icons.end());
     const Vec2 at((*icon)->transform().position());
@@ -105,7 +122,7 @@ TEST_F(ScreenAssetsTest, APressOnAnIconStartsItsArtAndAFingerThatLeavesWithoutOp
         touchDown(at);
         step();
         EXPECT_EQ(decoding(), int(own.size())) << slides;
-        EXPECT_EQ(Game::game, 1);
+        EXPECT_EQ(Game::game, screenIndex(Screen::Hub));
         if (slides) {
             touchMove(at + Vec2(0.f, -3.f));
             step();
@@ -114,13 +131,12 @@ TEST_F(ScreenAssetsTest, APressOnAnIconStartsItsArtAndAFingerThatLeavesWithoutOp
             touchCancel();
         }
         step();
-        EXPECT_EQ(Game::game, 1);
+        EXPECT_EQ(Game::game, screenIndex(Screen::Hub));
         EXPECT_EQ(decoding(), 0) << slides;
         EXPECT_EQ(loadedCount(own), 0) << slides;
     }
     // A tap opens it with what its press started.
     tap(at);
-    ASSERT_EQ(Game::game, kTelescope);
-    EXPECT_EQ(loadedCount(cache.manifest(kTelescope), true),
-              int(cache.manifest(kTelescope).size()));
+    ASSERT_EQ(Game::game, screenIndex(kTelescope));
+    EXPECT_EQ(loadedCount(manifest(kTelescope), true), int(manifest(kTelescope).size()));
 }

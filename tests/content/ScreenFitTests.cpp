@@ -57,11 +57,11 @@ class ScreenShapeTest : public ViewTest, public ::testing::WithParamInterface<Sh
 
 TEST_P(ScreenShapeTest, EveryBackControlAndHubIconIsWhollyInTheView) {
     load(GetParam().size);
-    std::vector<std::pair<int, std::string>> controls{{0, "Opening/PlayButton"}};
-    for (int row = 2; row < rows(); ++row) controls.emplace_back(1, iconOf(row));
-    for (int row = 2; row < rows(); ++row) controls.emplace_back(row, exitOf(row));
-    for (const auto& [row, path] : controls) {
-        open(row);
+    std::vector<std::pair<Screen, std::string>> controls{{Screen::Opening, "Opening/PlayButton"}};
+    for (Screen game : minigames()) controls.emplace_back(Screen::Hub, iconOf(game));
+    for (Screen game : minigames()) controls.emplace_back(game, exitOf(game));
+    for (const auto& [screen, path] : controls) {
+        open(screen);
         const Object& o = find(path);
         ASSERT_TRUE(o.activeInHierarchy()) << path;
         const auto* sprite = o.getComponent<SpriteRenderer>();
@@ -73,15 +73,16 @@ TEST_P(ScreenShapeTest, EveryBackControlAndHubIconIsWhollyInTheView) {
 
 TEST_P(ScreenShapeTest, TheBackButtonSitsInTheSameCornerOfEveryScreen) {
     load(GetParam().size);
-    open(2);
-    const Bounds first = find(exitOf(2)).getComponent<SpriteRenderer>()->bounds();
+    const std::vector<Screen> games = minigames();
+    open(games.front());
+    const Bounds first = find(exitOf(games.front())).getComponent<SpriteRenderer>()->bounds();
     const Vec3 fromCorner = first.min() - Vec3(view().min().x, view().max().y, 0);
-    for (int row = 3; row < rows(); ++row) {
-        open(row);
-        const Bounds b = find(exitOf(row)).getComponent<SpriteRenderer>()->bounds();
+    for (Screen game : games) {
+        open(game);
+        const Bounds b = find(exitOf(game)).getComponent<SpriteRenderer>()->bounds();
         const Vec3 d = b.min() - Vec3(view().min().x, view().max().y, 0);
-        EXPECT_NEAR(d.x, fromCorner.x, 1e-3f) << row;
-        EXPECT_NEAR(d.y, fromCorner.y, 1e-3f) << row;
+        EXPECT_NEAR(d.x, fromCorner.x, 1e-3f) << exitOf(game);
+        EXPECT_NEAR(d.y, fromCorner.y, 1e-3f) << exitOf(game);
     }
 }
 
@@ -93,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest, ::testing::ValuesIn(kShapes),
 
 TEST_F(ViewTest, TheBackButtonFollowsTheCornerWhenTheWindowChangesShape) {
     load({1280, 720});
-    open(3);
-    const Object& exit = find(exitOf(3));
+    open(Screen::Insects);
+    const Object& exit = find(exitOf(Screen::Insects));
     const auto corner = [this] { return Vec3(view().min().x, view().max().y, 0); };
     const Vec3 fromCorner = exit.transform().position() - corner();
     for (Vec2i size : {Vec2i(1024, 768), Vec2i(2400, 1080), Vec2i(1280, 720)}) {
@@ -109,12 +110,12 @@ TEST_F(ViewTest, TheBackButtonFollowsTheCornerWhenTheWindowChangesShape) {
 
 TEST_F(ViewTest, ScreensWiderThan21By9KeepTheBandAndPaintTheSides) {
     load({3840, 1080});
-    open(4);
+    open(Screen::Instruments);
     const Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
     EXPECT_LT(cam->rect().width, 1.f);
     EXPECT_NEAR(cam->aspect(), 21.f / 9.f, 0.01f);
-    EXPECT_TRUE(inside(hitArea(find(exitOf(4))), view()));
+    EXPECT_TRUE(inside(hitArea(find(exitOf(Screen::Instruments))), view()));
 }
 
 namespace {
@@ -156,22 +157,22 @@ protected:
 }  // namespace
 
 TEST_F(TouchTargetTest, HubIconsAreFingerSizedWithGaps) {
-    open(1);
+    open(Screen::Hub);
     std::vector<const Object*> icons;
-    for (int row = 2; row < rows(); ++row) icons.push_back(&find(iconOf(row)));
+    for (Screen game : minigames()) icons.push_back(&find(iconOf(game)));
     expectFingerSized(icons);
 }
 
 TEST_F(TouchTargetTest, BackButtonsAreFingerSized) {
-    for (int row = 2; row < rows(); ++row) {
-        open(row);
-        expectFingerSized({&find(exitOf(row))});
+    for (Screen game : minigames()) {
+        open(game);
+        expectFingerSized({&find(exitOf(game))});
     }
 }
 
 TEST_F(TouchTargetTest, InstrumentPartsAndIconsAreFingerSizedWithGaps) {
-    open(4);
-    auto* ctl = host->child(4)->getComponent<GameControllerInstruments>();
+    open(Screen::Instruments);
+    auto* ctl = host->child(index(Screen::Instruments))->getComponent<GameControllerInstruments>();
     ASSERT_NE(ctl, nullptr);
     for (int instrument : {GameControllerInstruments::MARACAS, GameControllerInstruments::DRUM}) {
         ctl->changeInstrument(instrument);
@@ -191,8 +192,8 @@ TEST_F(TouchTargetTest, InstrumentPartsAndIconsAreFingerSizedWithGaps) {
 }
 
 TEST_F(TouchTargetTest, TheDrumBodyPlaysItsSide) {
-    open(4);
-    auto* ctl = host->child(4)->getComponent<GameControllerInstruments>();
+    open(Screen::Instruments);
+    auto* ctl = host->child(index(Screen::Instruments))->getComponent<GameControllerInstruments>();
     ASSERT_NE(ctl, nullptr);
     ctl->changeInstrument(GameControllerInstruments::DRUM);
     step(120);

@@ -4,12 +4,9 @@
 
 #include "app/Game.h"
 #include "content/PlayScene.h"
-#include "input/TouchGameObject.h"
-#include "input/TouchHandlerExtended.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneEvent.h"
-#include "platform/physics/BoxCollider2D.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -34,18 +31,19 @@ protected:
         GameTest::TearDown();
     }
 
-    void open(int screen) {
+    void open(Screen screen) {
         game->selectGame(screen);
         step();
-        ASSERT_EQ(openScreen(), screen);
+        ASSERT_EQ(activeScreen(), screen);
     }
-    /// The one screen that is active, by its row in the screen table; -1 unless exactly one is.
-    int openScreen() const {
-        int found = -1;
+    /// The one screen whose object is active, by its row in the screen table; Screen::Count
+    /// unless exactly one is.
+    Screen activeScreen() const {
+        Screen found = Screen::Count;
         for (std::size_t i = 0; i < host->childCount(); ++i) {
             if (!host->child(i)->activeSelf()) continue;
-            if (found >= 0) return -1;
-            found = static_cast<int>(i);
+            if (found != Screen::Count) return Screen::Count;
+            found = static_cast<Screen>(i);
         }
         return found;
     }
@@ -68,100 +66,54 @@ TEST_F(PlaySceneWiringTest, ScreensStandInTableOrder) {
         EXPECT_EQ(host->child(i)->name(), kScreens[i].name) << i;
 }
 
+// The hub draws each mini-game's icon from its row: a row showing another screen's picture
+// would send the child somewhere else than the picture promises.
+TEST(ScreenTable, EachMiniGameAndOnlyAMiniGameHasAnIconNamedAfterIt) {
+    for (const ScreenEntry& row : kScreens) {
+        std::string expected;
+        if (isMinigame(screenIndex(row.screen))) {
+            expected = "art/hub/icon-";
+            for (const char* c = row.name; *c; ++c)
+                expected += char(std::tolower(static_cast<unsigned char>(*c)));
+        }
+        EXPECT_EQ(row.icon, expected) << row.name;
+    }
+}
+
 TEST_F(PlaySceneWiringTest, EachHubIconOpensTheScreenOfItsRow) {
-    for (int row = 2; row < static_cast<int>(kScreens.size()); ++row) {
-        open(1);
-        const std::string icon = std::string("Hub/Icon-") + kScreens[row].name;
+    for (Screen screen : minigames()) {
+        open(Screen::Hub);
+        const std::string icon = std::string("Hub/Icon-") + kScreens[std::size_t(screen)].name;
         Object* o = host->findChild(icon);
         ASSERT_NE(o, nullptr) << icon;
         tapOn(*o);
         step();
-        EXPECT_EQ(openScreen(), row) << icon;
-        EXPECT_EQ(Game::game, row) << icon;
+        EXPECT_EQ(activeScreen(), screen) << icon;
+        EXPECT_EQ(currentScreen(), screen) << icon;
     }
 }
 
 TEST_F(PlaySceneWiringTest, EachScreensExitReturnsToTheHub) {
-    for (int row = 2; row < static_cast<int>(kScreens.size()); ++row) {
-        open(row);
+    for (Screen screen : minigames()) {
+        open(screen);
         // Some screens take no touches for a moment after opening (the nail game for 0.2 s).
         advance(0.5f);
-        const std::string exit =
-            std::string(kScreens[row].name) + "/ExitButton-" + kScreens[row].name;
+        const std::string name = kScreens[std::size_t(screen)].name;
+        const std::string exit = name + "/ExitButton-" + name;
         Object* o = host->findChild(exit);
         ASSERT_NE(o, nullptr) << exit;
         ASSERT_TRUE(o->activeInHierarchy()) << exit;
         tapOn(*o);
         step();
-        EXPECT_EQ(openScreen(), 1) << exit;
+        EXPECT_EQ(activeScreen(), Screen::Hub) << exit;
     }
 }
 
 TEST_F(PlaySceneWiringTest, TheOpeningsPlayButtonOpensTheHub) {
-    open(0);
+    open(Screen::Opening);
     Object* play = host->findChild("Opening/PlayButton");
     ASSERT_NE(play, nullptr);
     tapOn(*play);
     step();
-    EXPECT_EQ(openScreen(), 1);
-}
-
-namespace {
-
-class HoldingTest : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        camera();
-        TouchHandlerExtended::Init();
-    }
-    TouchGameObject* touchable(const std::string& name, Vec2 at) {
-        Object* o = Object::create(name);
-        o->transform().setPosition(Vec3(at, 0));
-        o->addComponent<BoxCollider2D>()->setSize({2, 2});
-        auto* t = o->addComponent<TouchGameObject>();
-        t->onTouched.add([this, name] { held.push_back(name); });
-        t->offTouched.add([this, name] { std::erase(held, name); });
-        return t;
-    }
-    std::vector<std::string> held;
-};
-
-}  // namespace
-
-TEST_F(HoldingTest, OneFingerHoldsOnlyOneOfTwoOverlappingObjects) {
-    touchable("A", {0, 0});
-    touchable("B", {0.5f, 0});
-    step();
-    touchDown({0.25f, 0});  // over both
-    step();
-    EXPECT_EQ(held.size(), 1u);
-    for (Vec2 at : {Vec2(0.3f, 0.1f), Vec2(0.6f, 0), Vec2(0.f, 0.f)}) {  // sliding within both
-        touchMove(at);
-        step();
-        step();
-        EXPECT_EQ(held.size(), 1u) << at.x;
-    }
-    EXPECT_EQ(TouchHandlerInterface::fingerIds, std::vector<int>{0});
-    touchUp({0.f, 0.f});
-    step();
-    EXPECT_TRUE(held.empty());
-    EXPECT_TRUE(TouchHandlerInterface::fingerIds.empty());
-}
-
-TEST(SceneEventDelivery, AnActionThatRewiresTheEventSkipsAndRepeatsNoOne) {
-    SceneEvent event;
-    std::vector<std::string> ran;
-    event.add([&] { ran.push_back("a"); });
-    event.add([&] {
-        ran.push_back("b");
-        event.clear();  // unsubscribes everyone, c included, and wires d for the next raise
-        event.add([&] { ran.push_back("d"); });
-    });
-    event.add([&] { ran.push_back("c"); });
-    event.invoke();
-    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c"}));
-    ran.clear();
-    event.invoke();
-    EXPECT_EQ(ran, std::vector<std::string>{"d"});
+    EXPECT_EQ(activeScreen(), Screen::Hub);
 }

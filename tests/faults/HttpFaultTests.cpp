@@ -278,9 +278,9 @@ TEST_F(HangingProbeTest, TheGameGoesOnWhileTheProbeWaitsAndTheAdultThenSeesNoNet
 
     // A child plays on meanwhile: the opening's play button, then a hub icon.
     tap(Vec2(host.findChild("Opening")->findChild("PlayButton")->transform().position()));
-    EXPECT_EQ(Game::game, 1);
+    EXPECT_EQ(currentScreen(), Screen::Hub);
     tap(Vec2(hubIcons(*host.findChild("Hub")).at(0)->transform().position()));
-    EXPECT_EQ(Game::game, 2);
+    EXPECT_EQ(currentScreen(), Screen::Hamster);
     // Both probes are still out: no panel, no button, no verdict yet.
     EXPECT_TRUE(model.isSequenceRunning("getPrivatePolicy"));
     EXPECT_TRUE(panel.isSequenceRunning("loadMoreAppsFirebase"));

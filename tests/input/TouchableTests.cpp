@@ -331,3 +331,28 @@ TEST_F(TouchableTest, SkeletonButtonKeepsTheLockWhileOnlyItsComponentIsDisabled)
     EXPECT_EQ(events, (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(ButtonWorld::corrutineFinished);
 }
+
+TEST_F(TouchableTest, OneFingerHoldsOnlyOneOfTwoOverlappingObjects) {
+    std::vector<std::string> held;
+    for (const std::string name : {"A", "B"}) {  // B half a unit right of A
+        const float x = name == "A" ? 0.f : 0.5f;
+        auto* t = box(name, {x, 0}, {2, 2})->addComponent<TouchGameObject>();
+        t->onTouched.add([&held, name] { held.push_back(name); });
+        t->offTouched.add([&held, name] { std::erase(held, name); });
+    }
+    step();
+    touchDown({0.25f, 0});  // over both
+    step();
+    EXPECT_EQ(held.size(), 1u);
+    for (Vec2 at : {Vec2(0.3f, 0.1f), Vec2(0.6f, 0), Vec2(0.f, 0.f)}) {  // sliding within both
+        touchMove(at);
+        step();
+        step();
+        EXPECT_EQ(held.size(), 1u) << at.x;
+    }
+    EXPECT_EQ(TouchHandlerInterface::fingerIds, std::vector<int>{0});
+    touchUp({0.f, 0.f});
+    step();
+    EXPECT_TRUE(held.empty());
+    EXPECT_TRUE(TouchHandlerInterface::fingerIds.empty());
+}

@@ -1,13 +1,17 @@
 #include "localisation/LocalisationTest.h"
 
-#include "kit/Assets.h"
+#include "gate/ParentalControl.h"
 #include "localisation/GameJSON.h"
 #include "localisation/MultilanguageManager.h"
 #include "localisation/MultilanguageSounds.h"
 #include "localisation/MultilanguageStrings.h"
 #include "platform/audio/AudioClip.h"
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <thread>
 
 using Model::MultilanguageManager;
 
@@ -17,61 +21,106 @@ protected:
     void SetUp() override {
         start();
         MultilanguageManager::Init();
-        tap = kit::clip("audio/tap");
-        // Every clip asked for is recorded; a name with "missing" has no file.
-        MultilanguageSounds::clipLoader = [this](const std::string& path) {
-            requested.push_back(path);
-            return path.find("missing") == std::string::npos ? tap : nullptr;
-        };
     }
-    std::shared_ptr<AudioClip> tap;
-    std::vector<std::string> requested;
+    /// Frames until the voice table has the current language's clips (a few decodes' time).
+    bool waitUntilReady(const MultilanguageSounds& sounds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!sounds.isReady() && std::chrono::steady_clock::now() < until) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return sounds.isReady();
+    }
+    static std::string clipName(const std::shared_ptr<AudioClip>& clip) {
+        return clip ? clip->name() : "(empty)";
+    }
+};
+
+// A voice table of its own, with one short WAV per clip name it lists; "missing" has no file.
+class OwnVoicesTest : public TablesTest {
+protected:
+    void SetUp() override {
+        std::ifstream in(std::string(BC_TEST_DATA) + "/audio/tone.wav", std::ios::binary);
+        const std::string wav{std::istreambuf_iterator<char>(in), {}};
+        for (const char* clip : {"ENG/a", "ENG/b", "ENG/c", "ENG/d", "ENG/h", "ENG/x", "SPA/a",
+                                 "SPA/be", "SPA/c", "SPA/d", "SPA/hache"})
+            assets["Game/MultilangSounds/" + std::string(clip) + ".wav"] = wav;
+        assets["Game/multilanguage-sounds.json"] = R"({"name": "t", "groupSounds": [
+            {"nameID": "short", "paths": ["a", "b|be", "c"]},
+            {"nameID": "long", "paths": ["d", "b|be", "c", "a", "h|hache|extra"]},
+            {"nameID": "short", "paths": ["other"]},
+            {"nameID": "gaps", "paths": ["x|missing"]}]})";
+        TablesTest::SetUp();
+        MultilanguageSounds::Init();
+    }
+    MultilanguageSounds& sounds() { return *MultilanguageSounds::instance; }
 };
 }  // namespace
 
-TEST_F(TablesTest, TheGridIsSizedByTheLongestListAndSplitsPerLanguage) {
-    MultilanguageSounds sounds(R"({"name": "t", "groupSounds": [
-        {"nameID": "short", "paths": ["a", "b|be", "c"]},
-        {"nameID": "long", "paths": ["d", "e", "f", "g", "h|hache|extra"]},
-        {"nameID": "short", "paths": ["other"]}]})",
-                               "Game/");
-    ASSERT_EQ(sounds.sounds.size(), 3u);
-    EXPECT_EQ(sounds.sounds[0][0].size(), 5u);
-    EXPECT_EQ(sounds.sounds[0][1][2], tap);
-    EXPECT_EQ(sounds.sounds[0][1][4], nullptr);
-    EXPECT_EQ(sounds.getSound("short", 4), nullptr);  // within the longest list: empty, no error
-    EXPECT_THROW(sounds.getSound("short", 5), std::out_of_range);
-    EXPECT_THROW(sounds.getSound("none", 0), std::out_of_range);
-    EXPECT_EQ(sounds.getGroupID("short"), 0);  // the first of two same-named groups
-    EXPECT_EQ(sounds.getGroupID("long"), 1);
-    const std::vector<std::string> expected{
-        "Game/MultilangSounds/ENG/a", "Game/MultilangSounds/ENG/b",  "Game/MultilangSounds/ENG/c",
-        "Game/MultilangSounds/SPA/a", "Game/MultilangSounds/SPA/be", "Game/MultilangSounds/SPA/c"};
-    EXPECT_EQ(std::vector(requested.begin(), requested.begin() + 6), expected);
-    EXPECT_EQ(requested[10], "Game/MultilangSounds/ENG/h");
-    EXPECT_EQ(requested[15], "Game/MultilangSounds/SPA/hache");
+TEST_F(OwnVoicesTest, NothingIsDecodedUntilPreparedThenOnlyTheCurrentLanguage) {
+    ASSERT_EQ(sounds().sounds.size(), 4u);
+    EXPECT_EQ(sounds().sounds[0][0].size(), 5u);
+    for (const auto& group : sounds().sounds)
+        for (const auto& language : group)
+            for (const auto& clip : language) EXPECT_EQ(clip, nullptr);
+    sounds().prepare();
+    EXPECT_EQ(sounds().getSound("short", 0), nullptr);  // on its way: the lookup does not wait
+    ASSERT_TRUE(waitUntilReady(sounds()));
+    EXPECT_EQ(clipName(sounds().getSound("short", 1)), "b");
+    EXPECT_EQ(clipName(sounds().getSound("long", 4)), "h");
+    for (const auto& clip : sounds().sounds[1][1]) EXPECT_EQ(clip, nullptr);  // no Spanish yet
+
+    MultilanguageManager::instance->changeLanguage(1);  // starts the Spanish ones
+    ASSERT_TRUE(waitUntilReady(sounds()));
+    EXPECT_EQ(clipName(sounds().getSound("short", 1)), "be");
+    EXPECT_EQ(clipName(sounds().getSound("long", 4)), "hache");
+    EXPECT_EQ(clipName(sounds().getSound("short", 0)), "a");  // one name for both languages
+    for (const auto& clip : sounds().sounds[1][0]) EXPECT_EQ(clip, nullptr);  // English let go
 }
 
-TEST_F(TablesTest, AMissingClipIsAnEmptyCell) {
-    MultilanguageSounds sounds(R"({"groupSounds": [{"nameID": "g", "paths": ["x|missing"]}]})",
-                               "Model/");
-    EXPECT_EQ(sounds.getSound("g", 0), tap);
+TEST_F(OwnVoicesTest, EmptyCellsAndLookupErrors) {
+    sounds().prepare();
+    ASSERT_TRUE(waitUntilReady(sounds()));
+    EXPECT_EQ(sounds().getSound("short", 4), nullptr);  // within the longest list: no error
+    EXPECT_THROW(sounds().getSound("short", 5), std::out_of_range);
+    EXPECT_THROW(sounds().getSound("none", 0), std::out_of_range);
+    EXPECT_EQ(sounds().getGroupID("short"), 0);  // the first of two same-named groups
+    EXPECT_EQ(clipName(sounds().getSound("gaps", 0)), "x");
     MultilanguageManager::instance->changeLanguage(1);
-    EXPECT_EQ(sounds.getSound("g", 0), nullptr);
+    ASSERT_TRUE(waitUntilReady(sounds()));
+    EXPECT_EQ(sounds().getSound("gaps", 0), nullptr);  // no such file
 }
 
-TEST_F(TablesTest, VoiceLookupsFollowTheLanguageAndPortugueseIsAnError) {
-    MultilanguageSounds::clipLoader = kit::clip;
+TEST_F(OwnVoicesTest, ALanguageAskedForWhileAnotherDecodesWins) {
+    sounds().prepare();
+    MultilanguageManager::instance->changeLanguage(1);
+    MultilanguageManager::instance->changeLanguage(0);
+    MultilanguageManager::instance->changeLanguage(1);
+    ASSERT_TRUE(waitUntilReady(sounds()));
+    for (int frame = 0; frame < 100; ++frame) {  // what was superseded lands and is dropped
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(clipName(sounds().getSound("short", 1)), "be");
+    for (const auto& clip : sounds().sounds[1][0]) EXPECT_EQ(clip, nullptr);
+}
+
+TEST_F(TablesTest, TheGateDecodesTheShippedVoicesOfTheCurrentLanguage) {
+    MultilanguageStrings::Init();
     MultilanguageSounds::Init();
     MultilanguageSounds& sounds = *MultilanguageSounds::instance;
     EXPECT_EQ(sounds.sourcePath, "Game/");
-    // Every shipped clip loads, in both languages.
+    Object* panel = Object::create("Gate");
+    panel->setActive(false);
+    panel->addComponent<Model::ParentalControl>()->openUnlockPanel();
+    ASSERT_TRUE(waitUntilReady(sounds));
     for (const auto& group : sounds.sounds)
-        for (const auto& language : group)
-            for (const auto& clip : language) EXPECT_NE(clip, nullptr);
+        for (const auto& clip : group[0]) EXPECT_NE(clip, nullptr);
     const auto english = sounds.getSound("numbers", 3);
     MultilanguageManager::instance->changeLanguage(1);
+    ASSERT_TRUE(waitUntilReady(sounds));
     EXPECT_NE(sounds.getSound("numbers", 3), english);
+    EXPECT_NE(sounds.getSound("numbers", 3), nullptr);
     MultilanguageManager::instance->changeLanguage(2);
     EXPECT_THROW(sounds.getSound("numbers", 3), std::out_of_range);
 }

@@ -6,12 +6,12 @@
 // soak runs an hour.
 #include "app/Game.h"
 #include "app/MainModel.h"
-#include "games/hamster/ItemsGenerator.h"
 #include "games/hub/HubScreen.h"
 #include "gate/ParentalControl.h"
 #include "input/PressFeedback.h"
 #include "input/TouchEvent.h"
 #include "input/TouchHandlerInterface.h"
+#include "kit/ItemsGenerator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int kHub = 1;
+constexpr int kHub = screenIndex(Screen::Hub);
 constexpr int kMaxFingers = 10;
 // A pulse or a press animation stays well below this; a tween stacking on itself does not.
 constexpr float kMaxGrowth = 1.5f;
@@ -333,7 +333,7 @@ protected:
     /// Taps buttons until the hub is open; false when it never opened.
     bool backToHub() {
         for (int tries = 0; tries < 60 && game->game != kHub; ++tries) {
-            auto buttons = touchables(game->game != 0);
+            auto buttons = touchables(game->game != screenIndex(Screen::Opening));
             if (buttons.empty()) {
                 step();
                 continue;
@@ -444,7 +444,7 @@ TEST_F(Soak, RandomTouchesAcrossEveryScreen) {
     EXPECT_TRUE(TouchHandlerInterface::fingerIds.empty())
         << TouchHandlerInterface::fingerIds.size() << " fingers still claimed with none down";
     // Wherever the stream left the child, the open mini-game's exit still answers.
-    if (game->game > kHub) exitAnswers("at the end of the stream");
+    if (isMinigame(game->game)) exitAnswers("at the end of the stream");
     ASSERT_TRUE(backToHub()) << "the hub's buttons never brought it back";
     EXPECT_TRUE(TouchHandlerInterface::fingerIds.empty());
     // A last ordinary tap on a hub icon must still open its screen, and that screen's exit bring
@@ -457,7 +457,7 @@ TEST_F(Soak, RandomTouchesAcrossEveryScreen) {
     tap(pointIn(*finalIcon->getComponent<Collider2D>()));
     step(60);
     EXPECT_NE(game->game, kHub) << "a plain tap on a hub icon did nothing";
-    if (game->game > kHub) exitAnswers("last of all");
+    if (isMinigame(game->game)) exitAnswers("last of all");
 
     EXPECT_TRUE(grown.empty()) << grown.size() << " touchables grew (the first five above)";
     for (std::size_t i = 0; i < problems.size() && i < 20; ++i)

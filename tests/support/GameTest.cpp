@@ -7,11 +7,11 @@
 #include "app/MainModel.h"
 #include "app/Vibration.h"
 #include "content/PlayScene.h"
-#include "games/hamster/ItemsGenerator.h"
 #include "games/hub/GameControllerMain.h"
 #include "input/ButtonWorld.h"
 #include "input/ColliderPointer.h"
 #include "input/TouchHandlerInterface.h"
+#include "kit/ItemsGenerator.h"
 #include "localisation/MultilanguageManager.h"
 #include "localisation/MultilanguageSounds.h"
 #include "localisation/MultilanguageStrings.h"
@@ -24,6 +24,7 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -37,7 +38,6 @@ void resetGameStatics() {
     Vibration::reset();
     Model::MultilanguageManager::initFlag = false;
     Model::MultilanguageManager::instance = nullptr;
-    MultilanguageSounds::clipLoader = {};
     Admob::instance = nullptr;
     MainModel::instance = nullptr;
     GameControllerMain::firstTime = true;
@@ -104,9 +104,26 @@ Game& GameTest::openHub() {
     Object* host = Object::find("Game");
     Game* game = host ? host->getComponent<Game>() : nullptr;
     if (!game) throw std::runtime_error("the play scene has no host");
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     step();
     return *game;
+}
+
+Screen GameTest::currentScreen() { return static_cast<Screen>(Game::game); }
+
+std::vector<Screen> GameTest::minigames() {
+    std::vector<Screen> games;
+    for (const ScreenEntry& row : kScreens)
+        if (isMinigame(screenIndex(row.screen))) games.push_back(row.screen);
+    return games;
+}
+
+void PrintTo(Screen screen, std::ostream* out) {
+    const auto row = static_cast<std::size_t>(screen);
+    if (row < kScreens.size())
+        *out << kScreens[row].name;
+    else
+        *out << "screen " << static_cast<int>(screen);
 }
 
 Camera& GameTest::camera() {

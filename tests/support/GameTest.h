@@ -4,13 +4,18 @@
 // device, rendering without a window, UI events, collider presses), a main camera (orthographic
 // size 5 at 1280x720), and the game's class-level statics reset. Input is given in world
 // coordinates and reaches the engine in the next frame, as a device would deliver it.
+#include "app/Screen.h"
 #include "platform/ads/FakeAdSdk.h"
 #include "platform/services/Platform.h"
 #include "support/EngineTest.h"
 
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <vector>
+
+/// Failures name the screen, not its number.
+void PrintTo(Screen screen, std::ostream* out);
 
 class Camera;
 
@@ -33,6 +38,10 @@ protected:
     void loadPlayScene();
     /// Builds the play scene and opens the hub, where a child arrives; the host.
     Game& openHub();
+    /// The screen the play scene's host has open (none before its first frame).
+    static Screen currentScreen();
+    /// Every mini-game, in the screen table's order.
+    static std::vector<Screen> minigames();
 
     // Touches at world points; `finger` is the device's id (the engine numbers fingers itself).
     void touchDown(Vec2 world, int finger = 0);

@@ -104,6 +104,21 @@ void buildUI(const fs::path& assets) {
 }
 }  // namespace
 
+const std::vector<std::string>& DemoScene::files() {
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> out{"skeletons/demo/demo.json", "audio/button.wav",
+                                     "fonts/DejaVuSans-Bold.ttf"};
+        for (const char* art : {"background", "block", "butterfly", "button", "cloud", "crate",
+                                "present", "star", "tree"})
+            out.push_back(std::string("art/demo/") + art + ".png");
+        // The waving skeleton's parts, named by its file.
+        for (const char* part : {"arm", "head", "torso"})
+            out.push_back(std::string("art/skeletons/demo/") + part + ".png");
+        return out;
+    }();
+    return list;
+}
+
 void DemoScene::registerScene(SceneManager& scenes, int buildIndex, const fs::path& assets) {
     scenes.registerScene(buildIndex, "Demo", [assets](Scene&) { build(assets); });
 }

@@ -5,6 +5,8 @@
 // label and a button that plays a click.
 // Shown until the game's own scenes take over, and with --demo.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 class SceneManager;
 
@@ -15,4 +17,6 @@ public:
                               const std::filesystem::path& assets);
     /// Builds the demo's objects in the scene being built.
     static void build(const std::filesystem::path& assets);
+    /// Every file the demo reads, under the assets folder, for a page that fetches them first.
+    static const std::vector<std::string>& files();
 };

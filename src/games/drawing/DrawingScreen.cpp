@@ -7,7 +7,6 @@
 #include "games/drawing/DrawingSheet.h"
 #include "games/drawing/GameControllerDrawing.h"
 #include "games/drawing/HubPicture.h"
-#include "games/hub/HubScreen.h"
 #include "input/TGOScaleAnimation.h"
 #include "input/TouchGameObject.h"
 #include "input/TouchHandler.h"
@@ -127,16 +126,15 @@ Object* makeSparkle(Object* screen) {
 }
 
 /// The hub's picture slot, which shows the picture kept from the last run until one is saved.
-void findHubSlot(Controller& controller, ScreenContext& context) {
-    Object* hub = context.host.child(1);
-    Object* slot = hub ? hub->findChild(kHubPictureSlot) : nullptr;
+void takeHubSlot(Controller& controller, ScreenContext& context) {
+    SpriteRenderer* slot = context.hubPicture.get();
     if (!slot) {
         Log::error("drawing: the hub has no picture slot");
         return;
     }
-    controller.draw = slot->getComponent<SpriteRenderer>();
-    slot->addComponent<HubPicture>()->load(Platform::current().dataFolder().location() /
-                                           HubPicture::FILE_NAME);
+    controller.draw = slot;
+    slot->object().addComponent<HubPicture>()->load(Platform::current().dataFolder().location() /
+                                                    HubPicture::FILE_NAME);
 }
 
 void buildSheet(Controller& controller, Object* screen) {
@@ -164,7 +162,7 @@ Object* buildDrawingScreen(ScreenContext& context) {
     controller->cam = Camera::main();
     controller->audioClipPencil = strokes->clip();
     controller->audioClipEraser = kit::clip(kEraserSound);
-    findHubSlot(*controller, context);
+    takeHubSlot(*controller, context);
 
     kit::spriteObject("Background", screen, kBackgroundArt, {0, 0, 0}, SortingLayers::Background);
     buildSheet(*controller, screen);

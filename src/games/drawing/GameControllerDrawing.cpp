@@ -326,5 +326,5 @@ Sequence GameControllerDrawing::saveDraw() {
     } else if (camera) {
         Log::error("saveDraw: the capture rectangle {}x{} is empty", width, height);
     }
-    if (game) game->selectGame(1);
+    if (game) game->selectGame(Screen::Hub);
 }

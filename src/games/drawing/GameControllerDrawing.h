@@ -1,5 +1,5 @@
 #pragma once
-// The drawing game (screen 5). The child picks a pencil or the eraser from the palette and draws
+// The drawing game. The child picks a pencil or the eraser from the palette and draws
 // free-hand strokes on the sheet; every stroke is its own line object, drawn above the earlier
 // ones. A stroke plays a looping pencil (or eraser) sound while the finger is inside the drawing
 // area; the eraser paints white and trails a sparkle. A stroke that is over is painted into the

@@ -5,7 +5,7 @@
 #include "app/Tools.h"
 #include "games/hamster/Food.h"
 #include "games/hamster/Hamster.h"
-#include "games/hamster/ItemsGenerator.h"
+#include "kit/ItemsGenerator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/CircleCollider2D.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The hamster feeding game (screen 2). Groups of one to three hamsters run in from the right, 1.5 s
+// The hamster feeding game. Groups of one to three hamsters run in from the right, 1.5 s
 // apart, and stand in a row; three pieces of food wait at their places. A piece dropped on a
 // hungry hamster's mouth is eaten: the hamster chews, laughs and runs off to the left and a new
 // piece takes the eaten one's place. When the whole group has eaten the next one comes; every ten

@@ -5,7 +5,7 @@
 
 #include "games/hamster/Food.h"
 #include "games/hamster/GameControllerHamster.h"
-#include "games/hamster/ItemsGenerator.h"
+#include "kit/ItemsGenerator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "games/hamster/Fireworks.h"
 #include "games/hamster/Food.h"
 #include "games/hamster/GameControllerHamster.h"
 #include "games/hamster/Hamster.h"
-#include "games/hamster/ItemsGenerator.h"
 #include "kit/Assets.h"
+#include "kit/Fireworks.h"
+#include "kit/ItemsGenerator.h"
 #include "kit/SceneKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider2D.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The treehouse hub (screen 1). While the child is there the princess takes up an idle
+// The treehouse hub. While the child is there the princess takes up an idle
 // animation with a baby sound after a short pause, an icon swells every few seconds to invite a
 // tap, and a tap on the princess makes her laugh. Entering and leaving drives the advertising
 // rhythm: entering hides the banner, steps the interstitial counter and shows the

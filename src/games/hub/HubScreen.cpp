@@ -115,10 +115,10 @@ void prefetchOnPress(TouchEvent& touch, int screen) {
 
 void buildIcons(ScreenContext& context, Object* screen, GameControllerMain& controller) {
     Ref<Game> game(&context.game);
-    const int first = 2;
-    for (int row = first; row < static_cast<int>(context.screens.size()); ++row) {
+    int k = 0;  // the icon's place in the grid
+    for (int row = 0; row < static_cast<int>(context.screens.size()); ++row) {
         const ScreenEntry& entry = context.screens[std::size_t(row)];
-        const int k = row - first;
+        if (*entry.icon == '\0') continue;  // not a mini-game
         const Vec3 at{kIconGrid.x + kIconSpacing.x * float(k % kIconColumns),
                       kIconGrid.y + kIconSpacing.y * float(k / kIconColumns), 0.f};
         Object* icon = kit::spriteObject(std::string(kIconPrefix) + entry.name, screen, entry.icon,
@@ -129,10 +129,11 @@ void buildIcons(ScreenContext& context, Object* screen, GameControllerMain& cont
         });
         prefetchOnPress(touch, row);
         controller.gameIcons.push_back(Ref<Transform>(&icon->transform()));
+        ++k;
     }
 }
 
-void buildPictureSlot(Object* screen, GameControllerMain& controller) {
+void buildPictureSlot(ScreenContext& context, Object* screen, GameControllerMain& controller) {
     constexpr std::size_t kFifth = 4;
     const float lastColumn = kIconGrid.x + kIconSpacing.x * float(kIconColumns - 1);
     Vec3 at{lastColumn + kPictureRightOfIcons, kIconGrid.y + kIconSpacing.y, 0.f};
@@ -144,6 +145,7 @@ void buildPictureSlot(Object* screen, GameControllerMain& controller) {
     slot->setSortingLayerName(SortingLayers::UI);
     slot->setSortingOrder(kPictureOrder);
     controller.draw = slot;
+    context.hubPicture = slot;
 }
 
 /// A parents' switch in the top right corner: the gate first, then the setting flips and the
@@ -264,7 +266,7 @@ Object* buildHubScreen(ScreenContext& context) {
         controller->babySounds.push_back(kit::clip("audio/hub/baby-" + std::to_string(k)));
     buildPrincess(screen, *controller);
     buildIcons(context, screen, *controller);
-    buildPictureSlot(screen, *controller);
+    buildPictureSlot(context, screen, *controller);
     buildParentsSwitches(screen);
     buildCrossPromotion(screen);
     controller->banner = Ref<Object>(buildBannerFrame());

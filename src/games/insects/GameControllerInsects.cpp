@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "games/hamster/ItemsGenerator.h"
 #include "games/insects/Insect.h"
 #include "input/TouchHandler.h"
+#include "kit/ItemsGenerator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider2D.h"

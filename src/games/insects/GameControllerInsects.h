@@ -1,5 +1,5 @@
 #pragma once
-// The insect catching game (screen 3). A creature comes every 2 s: insects of kinds 0 and 1 cross
+// The insect catching game. A creature comes every 2 s: insects of kinds 0 and 1 cross
 // the screen, spiders (kind 2) drop from the top. Tapping one pulses it; tapping one of the wanted
 // kind puts it into the bottle in use. A full bottle slides out to the right while the other one
 // slides in from the left (touches are ignored meanwhile); every third full bottle is celebrated

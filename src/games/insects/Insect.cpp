@@ -3,6 +3,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenWait.h"
 
 void Insect::awake() { restingScale = transform().localScale(); }
 
@@ -56,5 +57,6 @@ Sequence Insect::animateInBottle() {
 
 Sequence Insect::destroySpider() {
     co_await waitSeconds(4.f);
-    tween::moveY(transform(), 8.f, 1.f).onComplete([this] { Object::destroy(&object()); });
+    const bool gone = co_await tween::moveY(transform(), 8.f, 1.f);
+    if (gone) Object::destroy(&object());
 }

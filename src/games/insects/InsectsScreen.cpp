@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "games/hamster/Fireworks.h"
-#include "games/hamster/ItemsGenerator.h"
 #include "games/insects/GameControllerInsects.h"
 #include "games/insects/Insect.h"
 #include "input/TouchHandler.h"
 #include "kit/Assets.h"
+#include "kit/Fireworks.h"
+#include "kit/ItemsGenerator.h"
 #include "kit/SceneKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"

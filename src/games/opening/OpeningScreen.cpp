@@ -50,7 +50,7 @@ Object* buildOpeningScreen(ScreenContext& context) {
     touch->onTouchEnded.add(release);
     touch->onTouchCanceled.add(release);
     touch->onTouchClick.add([game] {
-        if (game) game->selectGame(1);
+        if (game) game->selectGame(Screen::Hub);
     });
     buildParentsCorner(*screen);
     screen->setActive(false);

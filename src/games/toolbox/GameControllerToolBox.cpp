@@ -260,7 +260,7 @@ void GameControllerToolBox::onTouchEnded(int, Vec2) {
     if (!touchOn || !touchOn.object || !touchOn.object->compareTag("Button")) return;
     touchOn = {};
     pressExit(false);
-    if (game) game->selectGame(1);
+    if (game) game->selectGame(Screen::Hub);
 }
 
 void GameControllerToolBox::onTouchCanceled(int, Vec2) {

@@ -1,5 +1,5 @@
 #pragma once
-// The nail hammering game (screen 6). A board shows 3 to 7 nails at least 2.5 apart. Tapping a
+// The nail hammering game. A board shows 3 to 7 nails at least 2.5 apart. Tapping a
 // nail swings the hammer onto it: the nail sinks one stage (three strikes drive it flush, which
 // is celebrated at the finger). Tapping the bare board strikes the wood. Once every nail is flush
 // the board slides up and out while a fresh one rises from below; play goes on for ever. One

@@ -41,16 +41,18 @@ std::shared_ptr<AudioClip> AudioClip::create(std::string name, AudioDecoder& dec
         clip->streamed_ = true;
         return clip;
     }
-    std::vector<std::int16_t> samples = decodeWhole(decoder);
-    if (samples.empty() || decoder.frequency() <= 0) {
-        Log::error("audio: clip '{}' holds no sound", name);
-        return nullptr;
+    return decoded(std::move(name),
+                   {decodeWhole(decoder), decoder.channels(), decoder.frequency(), {}});
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& path,
+                                               std::unique_ptr<AudioDecoder> decoder,
+                                               Storage storage) {
+    auto clip = create(path.stem().string(), *decoder, storage);
+    if (clip && clip->streamed_) {
+        clip->path_ = path;
+        clip->headerDecoder_ = std::move(decoder);
     }
-    const auto frames = static_cast<std::int64_t>(samples.size()) / decoder.channels();
-    std::shared_ptr<AudioClip> clip(
-        new AudioClip(std::move(name), decoder.channels(), decoder.frequency(), frames));
-    clip->samples_ = std::move(samples);
-    clip->buffer();  // upload now when a device is open, so the first play costs nothing
     return clip;
 }
 
@@ -61,9 +63,7 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& path, St
         Log::error("audio: cannot load '{}': {}", path.string(), error);
         return nullptr;
     }
-    auto clip = create(path.stem().string(), *decoder, storage);
-    if (clip && clip->streamed_) clip->path_ = path;
-    return clip;
+    return fromFile(path, std::move(decoder), storage);
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromMemory(std::string name, std::span<const std::byte> data,
@@ -89,7 +89,7 @@ std::shared_ptr<AudioClip> AudioClip::unloaded(const std::filesystem::path& path
     const bool knownLength = decoder->reportedFrames() > 0 && decoder->frequency() > 0;
     if (!knownLength ||
         double(decoder->reportedFrames()) >= kStreamFromSeconds * decoder->frequency())
-        return load(path);
+        return fromFile(path, std::move(decoder), Storage::Auto);
     if (decoder->channels() < 1 || decoder->channels() > 2) {
         Log::error("audio: clip '{}' has {} channels; only mono and stereo play",
                    path.stem().string(), decoder->channels());
@@ -110,6 +110,21 @@ AudioClip::Samples AudioClip::decode(const std::filesystem::path& path) {
     s.data = decodeWhole(*decoder);
     if (s.data.empty()) s.error = "it holds no sound";
     return s;
+}
+
+std::shared_ptr<AudioClip> AudioClip::decoded(std::string name, Samples samples) {
+    if (samples.data.empty() || samples.channels < 1 || samples.channels > 2 ||
+        samples.frequency <= 0) {
+        Log::error("audio: clip '{}' holds no sound{}", name,
+                   samples.error.empty() ? "" : " (" + samples.error + ")");
+        return nullptr;
+    }
+    const auto frames = static_cast<std::int64_t>(samples.data.size()) / samples.channels;
+    std::shared_ptr<AudioClip> clip(
+        new AudioClip(std::move(name), samples.channels, samples.frequency, frames));
+    clip->samples_ = std::move(samples.data);
+    clip->buffer();  // upload now when a device is open, so the first play costs nothing
+    return clip;
 }
 
 bool AudioClip::fill(Samples samples) {
@@ -176,6 +191,7 @@ AudioClip::~AudioClip() {
 
 std::unique_ptr<AudioDecoder> AudioClip::openDecoder() const {
     if (!streamed_) return nullptr;
+    if (headerDecoder_) return std::move(headerDecoder_);
     std::string error;
     auto decoder =
         path_.empty() ? AudioDecoder::open(bytes_, error) : AudioDecoder::open(path_, error);

@@ -11,7 +11,11 @@
 //
 // A clip can also be made from the file's header alone (unloaded()): its length and format are
 // known, its samples come later through decode() (any thread) and fill(), and unload() lets them
-// go again. Until filled it plays silently. Main thread only, but for decode().
+// go again. Until filled it plays silently. Or from samples decoded elsewhere (decoded()).
+// Main thread only, but for decode().
+//
+// A file is opened once for a clip: a streamed one keeps the decoder that read its header for
+// its first playback.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -49,6 +53,8 @@ public:
         std::string error;
     };
     static Samples decode(const std::filesystem::path& path);
+    /// A decoded clip of those samples; nullptr (and a log line) when they are empty.
+    static std::shared_ptr<AudioClip> decoded(std::string name, Samples samples);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -79,14 +85,17 @@ public:
     unsigned int buffer();
     /// For AudioSource: its OpenAL source now holds buffer(), so unload() waits while it plays.
     void attach(unsigned int voice);
-    /// Streamed clips: a decoder at the first frame; nullptr (and a log line) when the file can
-    /// no longer be read. For AudioStream.
+    /// Streamed clips: a decoder at the first frame (the first call takes the one that read the
+    /// header); nullptr (and a log line) when the file can no longer be read. For AudioStream.
     std::unique_ptr<AudioDecoder> openDecoder() const;
 
 private:
     AudioClip(std::string name, int channels, int frequency, std::int64_t frames);
     static std::shared_ptr<AudioClip> create(std::string name, AudioDecoder& decoder,
                                              Storage storage);
+    static std::shared_ptr<AudioClip> fromFile(const std::filesystem::path& path,
+                                               std::unique_ptr<AudioDecoder> decoder,
+                                               Storage storage);
     bool bufferInUse();
 
     std::string name_;
@@ -97,6 +106,7 @@ private:
     std::vector<std::int16_t> samples_;  // decoded, interleaved; empty once a buffer holds them
     std::filesystem::path path_;         // streamed from this file, or
     std::vector<std::byte> bytes_;       // from this copy of the encoded file
+    mutable std::unique_ptr<AudioDecoder> headerDecoder_;  // from load(), for the first stream
     unsigned int buffer_ = 0;
     std::uint64_t bufferGeneration_ = 0;  // the AudioDevice generation that owns buffer_
     bool warnedStale_ = false;

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 // libsndfile reads a memory block through these callbacks.
@@ -69,8 +70,22 @@ void AudioDecoder::init(void* handle) {
     channels_ = info.channels;
     frequency_ = info.samplerate;
     reportedFrames_ = info.frames;
-    // Float files hold samples in [-1, 1]; have them scaled to the 16-bit range.
-    sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+    // Samples that are floats in the file come out as floats and are scaled here: libsndfile's
+    // own float-to-short scaling reads the whole file for its peak first (at every open) and
+    // raises every file to full scale.
+    switch (info.format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_FLOAT:
+        case SF_FORMAT_DOUBLE:
+        case SF_FORMAT_VORBIS:
+        case SF_FORMAT_OPUS:
+        case SF_FORMAT_MPEG_LAYER_I:
+        case SF_FORMAT_MPEG_LAYER_II:
+        case SF_FORMAT_MPEG_LAYER_III:
+            floats_ = true;
+            break;
+        default:
+            break;
+    }
 }
 
 AudioDecoder::~AudioDecoder() {
@@ -78,9 +93,21 @@ AudioDecoder::~AudioDecoder() {
 }
 
 std::size_t AudioDecoder::read(std::int16_t* out, std::size_t frames) {
-    const sf_count_t got =
-        sf_readf_short(static_cast<SNDFILE*>(file_), out, static_cast<sf_count_t>(frames));
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
+    auto* file = static_cast<SNDFILE*>(file_);
+    if (!floats_) {
+        const sf_count_t got = sf_readf_short(file, out, static_cast<sf_count_t>(frames));
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    const auto channels = static_cast<std::size_t>(channels_);
+    scratch_.resize(frames * channels);
+    const sf_count_t got = sf_readf_float(file, scratch_.data(), static_cast<sf_count_t>(frames));
+    if (got <= 0) return 0;
+    // Beyond full scale clips rather than wraps.
+    const std::size_t samples = static_cast<std::size_t>(got) * channels;
+    for (std::size_t i = 0; i < samples; ++i)
+        out[i] =
+            static_cast<std::int16_t>(std::lrint(std::clamp(scratch_[i], -1.f, 1.f) * 32767.f));
+    return static_cast<std::size_t>(got);
 }
 
 bool AudioDecoder::seek(std::int64_t frame) {

@@ -1,13 +1,16 @@
 #pragma once
 // AudioDecoder: reads an encoded sound (WAV, OGG, FLAC through libsndfile) from a file or from
 // bytes in memory as interleaved 16-bit frames, from the start or from any frame after seek(). A
-// clip decodes whole through one; a streamed clip gives each playback one of its own.
+// clip decodes whole through one; a streamed clip gives each playback one of its own. Opening
+// reads the header alone; samples keep the level they have in the file (float samples are
+// scaled by 32767 and clipped at full scale).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 class AudioDecoder {
 public:
@@ -41,4 +44,6 @@ private:
     int channels_ = 0;
     int frequency_ = 0;
     std::int64_t reportedFrames_ = 0;
+    bool floats_ = false;         // the file's samples are floats, read as floats and scaled
+    std::vector<float> scratch_;  // those floats, a read at a time
 };

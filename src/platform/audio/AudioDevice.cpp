@@ -61,6 +61,9 @@ std::filesystem::path installConfig(const AudioDevice::Config& config) {
 // alsa-lib prints a screenful to stderr when there is no sound card; our one log line says so
 // instead. OpenAL Soft loads alsa-lib itself, so it is reached by name, without linking it; where
 // there is none (Android) this does nothing. The library stays loaded for the handler's sake.
+#ifdef __EMSCRIPTEN__
+void silenceAlsaErrors() {}  // a browser has no ALSA, and a page no dlopen
+#else
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void silenceAlsaErrors() {
@@ -71,6 +74,7 @@ void silenceAlsaErrors() {
         set(&ignoreAlsaError);
     }
 }
+#endif
 
 void removeConfig(const std::filesystem::path& path) {
     if (path.empty()) return;

@@ -1,11 +1,13 @@
 #include "platform/backend/CommandLine.h"
 
 #include "platform/backend/InputFile.h"
+#include "platform/backend/NumberText.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -36,13 +38,28 @@ T parseNumber(const char* option, const std::string& text, T min, T max,
               std::string_view expected) {
     T value{};
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = fromChars(text.data(), end, value);
     bool ok = ec == std::errc() && ptr == end;
     if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
     if (!ok || value < min || value > max) {
         throw Invalid(fmt::format("{} {}: expected {}", option, text, expected));
     }
     return value;
+}
+
+// N, or a screen's name in any case.
+int parseScreen(const std::string& text, const std::vector<std::string>& names) {
+    const auto named = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+        return std::equal(text.begin(), text.end(), name.begin(), name.end(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) ==
+                   std::tolower(static_cast<unsigned char>(b));
+        });
+    });
+    if (named != names.end()) return int(named - names.begin());
+    const int last = int(names.size()) - 1;
+    return parseNumber<int>(
+        "--screen", text, 0, last,
+        fmt::format("a screen number from 0 to {} or a name ({})", last, fmt::join(names, ", ")));
 }
 
 constexpr int kMaxSide = RunOptions::kMaxSide;
@@ -68,8 +85,8 @@ RunOptions::TimedFile parseTimedFile(const char* option, const std::string& s,
     const auto colon = s.find(':');
     double t = -1;
     if (colon == std::string::npos || colon + 1 >= s.size() ||
-        std::from_chars(s.data(), s.data() + colon, t).ptr != s.data() + colon ||
-        !std::isfinite(t) || t < 0 || t > kMaxSeconds) {
+        fromChars(s.data(), s.data() + colon, t).ptr != s.data() + colon || !std::isfinite(t) ||
+        t < 0 || t > kMaxSeconds) {
         throw Invalid(
             fmt::format("{} {}: expected SECONDS:PATH with seconds from 0 to {} (a day), "
                         "e.g. {}",
@@ -88,7 +105,8 @@ const CLI::Validator kNotEmpty(
 }  // namespace
 
 CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
-                                       const fs::path& defaultAssets, int screens) {
+                                       const fs::path& defaultAssets,
+                                       const std::vector<std::string>& screens) {
     Result result;
     RunOptions o;
     CLI::App app{
@@ -135,8 +153,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
     app.add_flag("--skip-intro", o.skipIntro,
                  "Open the play scene at once, without the splash and the loading scene");
     app.add_option("--screen", screen,
-                   fmt::format("Open screen N (0 to {}) of the play scene after its first frame",
-                               screens - 1));
+                   fmt::format("Open screen N (0 to {}) or NAME ({}) of the play scene after its "
+                               "first frame",
+                               screens.size() - 1, fmt::join(screens, ", ")));
 
     try {
         app.parse(argc, argv);
@@ -164,10 +183,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv,
                 fmt::format("a whole number of frames from 0 to {} (a day at 60 a second)",
                             RunOptions::kMaxFrames));
         }
-        if (screen) {
-            o.screen = parseNumber<int>("--screen", *screen, 0, screens - 1,
-                                        fmt::format("a screen number from 0 to {}", screens - 1));
-        }
+        if (screen) o.screen = parseScreen(*screen, screens);
         for (const std::string& s : shots)
             o.screenshots.push_back(parseTimedFile("--screenshot", s, "1.5:shot.png"));
         for (const std::string& s : dumpsAt)

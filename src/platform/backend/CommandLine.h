@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class CommandLine {
 public:
@@ -16,8 +17,10 @@ public:
         std::string error;                  // one line, for stderr
     };
 
-    /// `defaultAssets` is the assets folder next to the executable; `screens` is how many
-    /// screens the play scene has (--screen takes 0 to screens - 1).
+    /// `defaultAssets` is the assets folder next to the executable; `screens` names the play
+    /// scene's screens in order (--screen takes a number from 0 to screens.size() - 1 or one of
+    /// the names, in any case).
     static Result parse(int argc, const char* const* argv,
-                        const std::filesystem::path& defaultAssets, int screens);
+                        const std::filesystem::path& defaultAssets,
+                        const std::vector<std::string>& screens);
 };

@@ -5,7 +5,6 @@
 #include "platform/render/PngImage.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTarget.h"
-#include "platform/services/Platform.h"
 #include "platform/services/Resources.h"
 
 #include <SDL.h>
@@ -41,13 +40,6 @@ DesktopBackend::DesktopBackend(Engine& engine, RenderSystem& render, Vec2i size,
     render_.setDrawEveryFrame(true);
     engine_.input().setDesktopDevelopment(true);
     updateScreenSize();
-    if (Platform* platform = engine_.findSystem<Platform>()) {
-        if (auto icon = platform->resources().resolve("art/icon", Resources::Kind::Image))
-            setIcon(icon->string());
-        else
-            Log::error("missing window icon 'art/icon' under '{}'",
-                       platform->resources().folder().string());
-    }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         Log::info("window {}x{} on the '{}' renderer", engine_.screenSize().x,
@@ -98,6 +90,13 @@ void DesktopBackend::toggleFullscreen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::warn("cannot {} full screen: {}", full ? "leave" : "enter", SDL_GetError());
+}
+
+void DesktopBackend::setIconFrom(const Resources& resources) {
+    if (auto icon = resources.resolve("art/icon", Resources::Kind::Image))
+        setIcon(icon->string());
+    else
+        Log::error("missing window icon 'art/icon' under '{}'", resources.folder().string());
 }
 
 void DesktopBackend::setIcon(const std::string& pngFile) {

@@ -17,6 +17,7 @@ union SDL_Event;
 class Engine;
 class RenderSystem;
 class RenderTarget;
+class Resources;
 
 class DesktopBackend : public Backend {
 public:
@@ -29,6 +30,8 @@ public:
     bool handle(const SDL_Event& e, Input& input);
     /// The window's icon from a PNG file; a file that cannot be read is logged.
     void setIcon(const std::string& pngFile);
+    /// The game's icon ("art/icon"); a missing one is logged.
+    void setIconFrom(const Resources& resources);
 
 private:
     void updateScreenSize();

@@ -28,7 +28,7 @@ RenderSystem& addEngineSystems(Engine& engine, EngineSystemsSetup setup) {
     RenderSystem& render = engine.addSystem(std::make_unique<RenderSystem>());
     render.sortingLayers().set({SortingLayers::Background, SortingLayers::Default,
                                 SortingLayers::Foreground, SortingLayers::UI});
-    useShippedFont(platform.resources().folder());
+    if (setup.shippedFont) useShippedFont(platform.resources().folder());
     return render;
 }
 

@@ -20,6 +20,9 @@ struct EngineSystemsSetup {
     /// The desktop house ads (an engine system). Without them the caller gives Platform an ad
     /// SDK of its own (tests use a fake).
     bool desktopAds = true;
+    /// Makes the shipped font the default of all text at once. Off when the assets arrive later
+    /// (a browser fetches them): whoever fetches the font calls useShippedFont then.
+    bool shippedFont = true;
 };
 
 /// Adds the systems; returns the render system.

@@ -1,6 +1,7 @@
 #include "platform/backend/ReplayScript.h"
 
 #include "platform/backend/InputFile.h"
+#include "platform/backend/NumberText.h"
 #include "platform/backend/RunOptions.h"
 #include "platform/core/Log.h"
 #include "platform/core/SafeText.h"
@@ -32,7 +33,7 @@ std::vector<std::string_view> fields(std::string_view line) {
 
 template <class T>
 bool number(std::string_view s, T& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [end, ec] = fromChars(s.data(), s.data() + s.size(), out);
     if (ec != std::errc() || end != s.data() + s.size()) return false;
     // "nan" and "inf" parse too; a NaN time breaks the sort and a NaN position every ray cast.
     if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);

@@ -1,7 +1,6 @@
 #include "platform/backend/Runtime.h"
 
 #include "platform/android/AndroidBridge.h"
-#include "platform/backend/DesktopBackend.h"
 #include "platform/backend/EngineSystems.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SceneDump.h"
@@ -43,8 +42,7 @@ Runtime::Runtime(RunOptions options) : options_(std::move(options)) {
     if (options_.headless) {
         backend_ = std::make_unique<HeadlessBackend>(*render_);
     } else {
-        backend_ = std::make_unique<DesktopBackend>(*engine_, *render_, options_.size,
-                                                    options_.fullscreen);
+        backend_ = openWindow();
     }
 }
 
@@ -63,6 +61,8 @@ void Runtime::addSystems() {
     // Headless runs have null audio: sources keep their timing on the game clock, nothing is
     // mixed (tests that listen to samples open a loopback device of their own).
     setup.audio.mode = options_.headless ? AudioDevice::Mode::Silent : AudioDevice::Mode::Output;
+    // Fetched assets are not there yet: whoever fetches the font makes it the default.
+    setup.shippedFont = !options_.platform.assetsFetched;
     render_ = &addEngineSystems(*engine_, std::move(setup));
 }
 
@@ -123,31 +123,4 @@ bool Runtime::finishedByLength() const {
         return clock.frameCount > 0 && !pending;
     }
     return false;
-}
-
-int Runtime::run() {
-    Log::info("run: started ({}); SIGINT or SIGTERM stops it",
-              options_.headless ? "headless" : "window");
-    while (!StopSignals::received() && !finishedByLength()) {
-        if (!step()) break;
-    }
-    const int signal = StopSignals::received();
-    if (signal) {
-        Log::info("run: stopped by {} after frame {}", StopSignals::name(signal),
-                  engine_->clock().frameCount);
-    } else if (nextScreenshot_ < options_.screenshots.size()) {
-        Log::error("the run ended before the screenshot at {} s",
-                   options_.screenshots[nextScreenshot_].time);
-        outputFailed_ = true;
-    } else if (nextSceneDump_ < options_.sceneDumps.size()) {
-        Log::error("the run ended before the scene dump at {} s",
-                   options_.sceneDumps[nextSceneDump_].time);
-        outputFailed_ = true;
-    }
-    if (options_.dumpScenePath && !SceneDump::write(*engine_, *options_.dumpScenePath)) {
-        Log::error("cannot write the scene dump {}", options_.dumpScenePath->string());
-        outputFailed_ = true;
-    }
-    if (signal) return 128 + signal;  // what shells report for a signalled program
-    return outputFailed_ ? 1 : 0;
 }

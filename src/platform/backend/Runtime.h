@@ -1,6 +1,8 @@
 #pragma once
 // Puts a run together: SDL, the engine with its systems, the window or headless backend, the
 // replay script, screenshots, the run's length and the scene dumps (during the run and at exit).
+// What differs on a platform, the loop and the window, is in RuntimeDesktop.cpp and
+// RuntimeWeb.cpp.
 //   Runtime runtime(options);
 //   DemoScene::registerScenes(runtime.engine().scenes(), assets);   // content registers scenes
 //   runtime.engine().scenes().loadScene(0);
@@ -32,6 +34,8 @@ public:
     /// without a length) the last screenshot, scene dump and replay event. Returns the process exit
     /// code: 0; 1 when an output (screenshot, scene dump) could not be written; 128 + the signal's
     /// number (130, 143) when a signal stopped it, after writing the outputs all the same.
+    /// In a browser the page's animation frames run the frames from then on, and run() does not
+    /// return (the Runtime must stay where it is): a page gets no signals and has no end.
     int run();
     /// Runs one frame with the backend's events, the replay and due screenshots and scene
     /// dumps; false when the run should end (quit asked).
@@ -41,6 +45,8 @@ private:
     /// Adds the engine systems, in the order their hooks run each frame. The one place to add
     /// a system.
     void addSystems();
+    /// The platform's window: an SDL window on the desktop, the page's canvas in a browser.
+    std::unique_ptr<Backend> openWindow();
     bool finishedByLength() const;
 
     RunOptions options_;

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
-#include <spdlog/sinks/stdout_color_sinks.h>
+#include "platform/core/LogConsole.h"
+
 #include <spdlog/spdlog.h>
 
 #include <mutex>
@@ -16,8 +17,7 @@ Log::Sink& extraSink() {
 }
 spdlog::logger& console() {
     static std::shared_ptr<spdlog::logger> logger = [] {
-        auto l = spdlog::stderr_color_mt("bramblecove");
-        l->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+        auto l = makeConsoleLogger();
         l->set_level(spdlog::level::info);
         return l;
     }();

@@ -19,10 +19,19 @@ RemoteFetchTask::Runner runnerOn(const std::shared_ptr<BackgroundThreads>& threa
 }
 }  // namespace
 
-DesktopRemoteConfig::DesktopRemoteConfig(std::string source, Fetcher fetcher)
+DesktopRemoteConfig::DesktopRemoteConfig(std::string source, StartFetch startFetch)
     : source_(std::move(source)),
-      fetcher_(std::move(fetcher)),
-      threads_(std::make_shared<BackgroundThreads>()) {}
+      threads_(std::make_shared<BackgroundThreads>()),
+      startFetch_(std::move(startFetch)) {}
+
+DesktopRemoteConfig::DesktopRemoteConfig(std::string source, Fetcher fetcher)
+    : DesktopRemoteConfig(std::move(source), StartFetch{}) {
+    // The threads live as long as this object, and the destructor joins them.
+    startFetch_ = [threads = threads_.get(), fetcher = std::move(fetcher)](
+                      const std::string& url, std::function<void(Fetched)> done) {
+        threads->run([fetcher, url, done = std::move(done)] { done(fetcher(url)); });
+    };
+}
 
 DesktopRemoteConfig::~DesktopRemoteConfig() { threads_->joinAll(); }
 
@@ -53,28 +62,28 @@ std::optional<RemoteConfig::Values> DesktopRemoteConfig::parse(std::string_view 
 
 std::shared_ptr<RemoteFetchTask> DesktopRemoteConfig::fetch(std::chrono::seconds cacheAge) {
     auto task = std::make_shared<RemoteFetchTask>(runnerOn(threads_));
-    const bool cached = cachedWithin(cacheAge);
-    if (!cached) fetchStarted();
-    threads_->run([this, task, cached] {
-        if (cached) {
-            task->complete(true);
-            return;
-        }
-        Fetched got = fetcher_(source_);
-        std::string error = got.error;
-        std::optional<Values> values;
-        if (error.empty()) values = parse(got.body, error);
-        if (values) {
-            fetchSucceeded(std::move(*values));
-            task->complete(true);
-        } else {
-            if (got.cancelled)
-                Log::info("remote config: fetch from {} cut short: {}", source_, error);
-            else
-                Log::warn("remote config: fetch from {} failed: {}", source_, error);
-            fetchFailed();
-            task->complete(false, error);
-        }
-    });
+    if (cachedWithin(cacheAge)) {
+        threads_->run([task] { task->complete(true); });
+        return task;
+    }
+    fetchStarted();
+    startFetch_(source_, [this, task](Fetched got) { finish(*task, std::move(got)); });
     return task;
+}
+
+void DesktopRemoteConfig::finish(RemoteFetchTask& task, Fetched got) {
+    std::string error = got.error;
+    std::optional<Values> values;
+    if (error.empty()) values = parse(got.body, error);
+    if (values) {
+        fetchSucceeded(std::move(*values));
+        task.complete(true);
+        return;
+    }
+    if (got.cancelled)
+        Log::info("remote config: fetch from {} cut short: {}", source_, error);
+    else
+        Log::warn("remote config: fetch from {} failed: {}", source_, error);
+    fetchFailed();
+    task.complete(false, error);
 }

@@ -40,16 +40,33 @@ struct SequencePromise {
         nullptr;  // the SequenceScheduler running it; awaitables park there
     std::coroutine_handle<> continuation;  // parent frame when awaited as a nested step
     std::exception_ptr exception;
+#ifdef __EMSCRIPTEN__
+    bool startedInline = false;  // the parent is still inside the call that started this frame
+#endif
 
     Sequence get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
+#ifdef __EMSCRIPTEN__
+        // The parent is resumed by a plain call, unless it is still inside the call that
+        // started this frame (Sequence::await_suspend then lets it go on). This frame may be
+        // destroyed by the time that call returns: nothing here touches it afterwards.
+        void await_suspend(std::coroutine_handle<SequencePromise> h) noexcept {
+            SequencePromise& p = h.promise();
+            if (!p.continuation) {
+                p.ranToEnd();
+            } else if (!p.startedInline) {
+                p.continuation.resume();
+            }
+        }
+#else
         std::coroutine_handle<> await_suspend(std::coroutine_handle<SequencePromise> h) noexcept {
             if (auto next = h.promise().continuation) return next;
             h.promise().ranToEnd();
             return std::noop_coroutine();
         }
+#endif
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -81,12 +98,30 @@ public:
 
     // Awaiting a sequence runs it as a nested step of the awaiting one.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+#ifdef __EMSCRIPTEN__
+    // Without symmetric transfer: wasm has guaranteed tail calls only with its tail-call feature,
+    // which browsers before 2023 (and Safari before 18.2) lack. The nested frame runs by a plain
+    // call; one that ends inside it lets the parent go on without suspending, so a loop of
+    // nested steps does not grow the stack, and nesting grows it by a few calls a level.
+    bool await_suspend(Handle parent) noexcept {
+        SequencePromise& p = handle_.promise();
+        p.slot = parent.promise().slot;
+        p.scheduler = parent.promise().scheduler;
+        p.continuation = parent;
+        p.startedInline = true;
+        handle_.resume();
+        if (handle_.done()) return false;
+        p.startedInline = false;  // it waits: its end resumes the parent
+        return true;
+    }
+#else
     std::coroutine_handle<> await_suspend(Handle parent) noexcept {
         handle_.promise().slot = parent.promise().slot;
         handle_.promise().scheduler = parent.promise().scheduler;
         handle_.promise().continuation = parent;
         return handle_;
     }
+#endif
     void await_resume() {
         if (handle_ && handle_.promise().exception)
             std::rethrow_exception(handle_.promise().exception);

@@ -66,7 +66,8 @@ SequenceId SequenceScheduler::start(SlotId owner, std::string name, Sequence seq
 void SequenceScheduler::destroySlot(SequenceId id) {
     if (!pool_.release(id)) return;
     Slot& s = slots_[id.index];
-    const auto top = std::exchange(info_[id.index].top, {});
+    // Not const: the web toolchain's coroutine handle has a non-const destroy().
+    auto top = std::exchange(info_[id.index].top, {});
     s.current = {};
     ++s.wait.token;
     info_[id.index].name.clear();

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -22,15 +24,21 @@ bool writeAll(int fd, std::string_view data) {
 }
 }  // namespace
 
-fs::path AtomicFile::tempPath(const fs::path& file) { return fs::path(file.string() + ".tmp"); }
+namespace {
+constexpr std::string_view kTempSuffix = ".tmp";
+}  // namespace
+
+fs::path AtomicFile::tempPath(const fs::path& file) {
+    return fs::path(file.string() + std::string(kTempSuffix));
+}
 
 void AtomicFile::removeUnfinished(const fs::path& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code ignored;
-        if (it->path().extension() != ".tmp" || !it->is_regular_file(ignored)) continue;
-        if (fs::remove(it->path(), ignored))
-            Log::warn("removed the unfinished write {}", it->path().string());
+        const std::string name = it->path().filename().string();
+        if (!name.ends_with(kTempSuffix) || !it->is_regular_file(ec)) continue;
+        if (fs::remove(it->path(), ec))
+            Log::warn("data folder: removed the unfinished write {}", it->path().string());
     }
 }
 
@@ -56,12 +64,6 @@ bool AtomicFile::write(const fs::path& file, std::string_view contents,
         ::unlink(tmp.c_str());
         return false;
     }
-    // The rename itself is durable only once the folder is synced.
-    fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    makeDurable(file);
     return true;
 }

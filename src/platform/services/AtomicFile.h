@@ -1,7 +1,8 @@
 #pragma once
 // Replaces a file's contents so that a crash at any point leaves either the old or the new
 // contents under the name, never a mix: write <file>.tmp, fsync it, rename it over the file,
-// fsync the folder.
+// make the rename durable (fsync the folder; in a browser, write the file through to its
+// IndexedDB copy, AtomicFileWeb.cpp).
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -17,4 +18,8 @@ public:
     /// Removes the temporary files that writes into `folder` left when they were cut short (the
     /// process killed mid-write). Only at start, before anything writes there; logs each one.
     static void removeUnfinished(const std::filesystem::path& folder);
+
+private:
+    /// After the rename: the platform's step that makes it survive a crash or a closed page.
+    static void makeDurable(const std::filesystem::path& file);
 };

@@ -25,6 +25,8 @@ public:
     bool ok() const { return response_.ok(); }
     const std::string& error() const { return response_.error; }
     long status() const { return response_.status; }
+    /// Ended by the client's shutdown (the app closing): a failure that is no fault.
+    bool cancelled() const { return response_.cancelled; }
     const std::vector<std::uint8_t>& bytes() const { return response_.body; }
     std::string text() const { return response_.text(); }
 

@@ -5,11 +5,11 @@
 #include "platform/android/DesktopAndroidBridge.h"
 #include "platform/android/FakeAndroidBridge.h"
 #include "platform/core/Log.h"
-#include "platform/remote/DesktopRemoteConfig.h"
 #include "platform/remote/FakeRemoteConfig.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DeviceLanguage.h"
+#include "platform/services/DeviceServices.h"
 #include "platform/services/Http.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Resources.h"
@@ -22,12 +22,9 @@ Platform::Parts::Parts(Parts&&) noexcept = default;
 Platform::Parts& Platform::Parts::operator=(Parts&&) noexcept = default;
 Platform::Parts::~Parts() = default;
 
-namespace {
-
-// The parts every kind of platform builds the same way.
-Platform::Parts commonParts(Settings settings, const fs::path& assetsDir,
-                            std::optional<fs::path> dataDir) {
-    Platform::Parts p;
+Platform::Parts Platform::commonParts(Settings settings, const fs::path& assetsDir,
+                                      std::optional<fs::path> dataDir) {
+    Parts p;
     p.settings = std::move(settings);
     p.dataFolder = std::make_unique<DataFolder>(std::move(dataDir));
     AtomicFile::removeUnfinished(p.dataFolder->path());
@@ -37,23 +34,14 @@ Platform::Parts commonParts(Settings settings, const fs::path& assetsDir,
     return p;
 }
 
-}  // namespace
-
-Platform::Parts Platform::desktopParts(const PlatformOptions& options) {
+Platform::Parts Platform::deviceParts(const PlatformOptions& options) {
     Parts p = commonParts(Settings::load(options.assetsDir, options.settingsOverride),
                           options.assetsDir, options.dataDir);
-    p.language = DeviceLanguage::detect(options.language);
-    p.urlOpener = std::make_unique<UrlOpener>();
+    p.language = DeviceServices::language(options.language);
+    p.urlOpener = DeviceServices::urlOpener();
     p.android =
         std::make_unique<DesktopAndroidBridge>(p.settings.installedPackages, options.haptics);
-    // file:// is allowed here only because a setting names the source.
-    p.remoteConfig = std::make_unique<DesktopRemoteConfig>(
-        p.settings.remoteConfigSource, [http = p.http.get()](const std::string& url) {
-            HttpOptions o = http->defaults();
-            o.allowFile = url.rfind("file://", 0) == 0;
-            HttpResponse r = http->fetch(url, o);
-            return DesktopRemoteConfig::Fetched{r.text(), r.error, r.cancelled};
-        });
+    p.remoteConfig = DeviceServices::remoteConfig(p.settings.remoteConfigSource, *p.http);
     p.analytics =
         std::make_unique<FileAnalytics>([folder = p.dataFolder.get()] { return folder->path(); });
     Log::info("platform: data folder {}, language {}", p.dataFolder->location().string(),
@@ -71,7 +59,7 @@ Platform::Parts Platform::testParts(const fs::path& assetsDir, const fs::path& d
     return p;
 }
 
-Platform::Platform(const PlatformOptions& options) : Platform(desktopParts(options)) {}
+Platform::Platform(const PlatformOptions& options) : Platform(deviceParts(options)) {}
 
 Platform::Platform(Parts parts) : parts_(std::move(parts)) {
     if (!parts_.dataFolder || !parts_.store || !parts_.resources || !parts_.http ||

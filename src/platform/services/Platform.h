@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class AdSdk;
@@ -43,9 +44,10 @@ public:
         std::unique_ptr<Analytics> analytics;
     };
 
-    /// The desktop services. Throws SettingsError when the settings cannot be read, and
-    /// std::filesystem::filesystem_error when the data folder cannot be created.
-    static Parts desktopParts(const PlatformOptions& options);
+    /// The services of the device the program runs on: the desktop's, or a browser's
+    /// (DeviceServices.h says what differs). Throws SettingsError when the settings cannot be
+    /// read, and std::filesystem::filesystem_error when the data folder cannot be created.
+    static Parts deviceParts(const PlatformOptions& options);
     /// For tests: settings from `assetsDir`, store and data folder in `dataDir`, a real HTTP
     /// client, English, and test doubles for the Android bridge (FakeAndroidBridge), remote
     /// configuration (FakeRemoteConfig) and analytics (FakeAnalytics). The URL opener only logs.
@@ -81,6 +83,11 @@ public:
     void onPause(bool paused) override;
 
 private:
+    /// What every kind of platform builds the same way: settings, data folder, store,
+    /// resources and HTTP.
+    static Parts commonParts(Settings settings, const std::filesystem::path& assetsDir,
+                             std::optional<std::filesystem::path> dataDir);
+
     Parts parts_;
     AdSdk* ads_ = nullptr;
 };

@@ -15,4 +15,7 @@ struct PlatformOptions {
     std::optional<std::string> language;
     /// Off in headless runs: the vibrator then only logs.
     bool haptics = true;
+    /// The files under assetsDir arrive as they are needed (a browser fetches them): at start
+    /// only settings.json is there.
+    bool assetsFetched = false;
 };

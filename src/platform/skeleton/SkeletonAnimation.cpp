@@ -23,7 +23,8 @@ SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data,
                                      std::string defaultAnimation, bool loop)
     : defaultAnimation_(std::move(defaultAnimation)), loop_(loop), data_(std::move(data)) {}
 
-// The pose, state and constraint list belong to one instance; the copy builds its own.
+// The pose, state and constraint list belong to one instance; the copy builds its own and shares
+// the images.
 SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
     : Renderer(other),
       HasColor(other),
@@ -31,7 +32,8 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
       defaultAnimation_(other.defaultAnimation_),
       loop_(other.loop_),
       color_(other.color_),
-      data_(other.data_) {}
+      data_(other.data_),
+      images_(other.images_) {}
 
 SkeletonAnimation::~SkeletonAnimation() = default;
 
@@ -50,7 +52,6 @@ void SkeletonAnimation::unload() {
     state_.reset();
     skeleton_.reset();
     images_.clear();
-    imagesLoaded_ = false;
 }
 
 void SkeletonAnimation::ensureLoaded() {
@@ -70,6 +71,7 @@ void SkeletonAnimation::ensureLoaded() {
     }
     skeleton_ = std::make_unique<Skeleton>(data_);
     state_ = std::make_unique<AnimationState>(data_);
+    if (images_.size() != data_->slots().size()) loadImages();
 }
 
 AnimationState& SkeletonAnimation::state() {
@@ -143,12 +145,12 @@ void SkeletonAnimation::unregisterConstraint(SkeletonConstraint* constraint) {
 }
 
 void SkeletonAnimation::loadImages() {
-    imagesLoaded_ = true;
     const auto& slots = data_->slots();
     images_.assign(slots.size(), nullptr);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (!slots[i].hasAttachment) continue;
-        images_[i] = Sprite::load(data_->imagePath(slots[i]));  // logs when it fails
+        const std::string file = data_->imagePath(slots[i]);
+        images_[i] = imageLoader ? imageLoader(file) : Sprite::load(file);  // logs when it fails
         if (!images_[i]) {
             Log::error("SkeletonAnimation on '{}': slot \"{}\" has no image", object().path(),
                        slots[i].name);
@@ -158,7 +160,6 @@ void SkeletonAnimation::loadImages() {
 
 void SkeletonAnimation::draw(RenderContext& context) {
     if (!skeleton_) return;
-    if (!imagesLoaded_) loadImages();
     const Mat4 world = transform().localToWorldMatrix();
     const auto& slots = data_->slots();
     for (std::size_t i = 0; i < slots.size(); ++i) {

@@ -12,13 +12,16 @@
 // Copies (instantiate) share the loaded data and start afresh from the default animation.
 //
 // Drawing: the slots' attachments in slot order as textured quads, in the renderer's sorting
-// layer and order, tinted by color(). Images are loaded (shared by path) at the first draw; a
-// missing image is logged once and its slot skipped.
+// layer and order, tinted by color(). The images are asked for (through imageLoader) as the
+// skeleton loads, and copies share them, so a builder that calls load() has them come with the
+// rest of its art; a missing image is logged once and its slot skipped. An image without pixels
+// yet draws nothing.
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Renderer.h"
 #include "platform/skeleton/TrackEntry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +35,11 @@ class Sprite;
 
 class SkeletonAnimation : public Renderer, public HasColor {
 public:
+    /// Gives the sprite of an attachment's image file (SkeletonData::imagePath); Sprite::load
+    /// while it is empty. Set once, before skeletons load; main thread.
+    using ImageLoader = std::function<std::shared_ptr<Sprite>(const std::string& file)>;
+    static inline ImageLoader imageLoader;
+
     SkeletonAnimation();
     explicit SkeletonAnimation(std::string dataFile, std::string defaultAnimation = {},
                                bool loop = false);
@@ -54,6 +62,8 @@ public:
     void setLoop(bool loop) { loop_ = loop; }
     bool loop() const { return loop_; }
 
+    /// Loads the skeleton and asks for its images now rather than at awake or first use.
+    void load() { ensureLoaded(); }
     /// Loads on first use, so these are usable before awake.
     AnimationState& state();
     Skeleton& skeleton();
@@ -94,5 +104,4 @@ private:
     std::vector<Ref<SkeletonConstraint>> constraints_;
     std::vector<SkeletonConstraint*> constraintScratch_;
     std::vector<std::shared_ptr<Sprite>> images_;  // per slot; null where there is none
-    bool imagesLoaded_ = false;
 };

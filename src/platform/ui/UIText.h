@@ -8,8 +8,11 @@
 // The text is rasterised at the screen's resolution (fontSize times the canvas's scale) in white
 // and tinted with the graphic's colour when drawn, so colour changes and tweens rasterise
 // nothing; a change of text, font, size, width, alignment or screen scale rasterises it again.
+// A long text (a privacy policy) is rasterised in pieces of whole lines, each far below any
+// renderer's largest texture, and only the pieces near the screen keep their pixels.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/Font.h"
 #include "platform/ui/UIGraphic.h"
@@ -45,6 +48,14 @@ public:
     /// scrolling content to its text with it.
     Vec2 preferredSize() const;
 
+    /// How the block is rasterised, top piece first: each piece's size in pixels and whether it
+    /// holds its pixels now.
+    struct PieceRaster {
+        Vec2i pixels{0};
+        bool resident = false;
+    };
+    std::vector<PieceRaster> rasterPieces() const;
+
     void draw(RenderContext& context) override;
     void describe(nlohmann::json& out) const override;
 
@@ -55,15 +66,27 @@ private:
         HorizontalAlign align = HorizontalAlign::Left;
         bool operator==(const Key&) const = default;
     };
+    /// Whole lines of the block, stacked from its top.
+    struct Piece {
+        std::string text;
+        float top = 0;   // canvas units below the block's top
+        Vec2 size{0.f};  // canvas units
+        Vec2i pixels{0};
+        std::shared_ptr<Texture> texture;  // null for no text, or while far off screen
+    };
     struct Block {
         Key key;
         bool built = false;
-        std::shared_ptr<Texture> texture;  // null for no text or no font
-        Vec2 size{0.f};                    // canvas units
+        std::vector<Piece> pieces;
+        Vec2 size{0.f};  // canvas units; zero for no text or no font
     };
-    /// The rasterised block for the current settings and screen scale.
+    /// The laid-out block for the current settings and screen scale.
     const Block& block() const;
     float scale() const;
+    /// Appends `text` (whole lines) as one piece, or as two halves when it is too tall.
+    void addPiece(std::string text) const;
+    /// The piece's pixels, rasterised again if they were let go.
+    const std::shared_ptr<Texture>& raster(Piece& piece) const;
 
     std::string text_;
     std::string fontPath_;

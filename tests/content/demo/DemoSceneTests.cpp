@@ -2,8 +2,11 @@
 // dump, and the same scene in-process where a test looks at the objects directly.
 #include "content/demo/DemoScene.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/backend/EngineSystems.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/GameTest.h"
 
@@ -118,4 +121,30 @@ TEST_F(DemoSceneTest, TheCrateIsDroppedAgain) {
     EXPECT_NEAR(Object::find("Crate")->transform().position().y, kCrateRestY, 0.03f);
     advance(0.2f);
     EXPECT_GT(Object::find("Crate")->transform().position().y, 2.5f);
+}
+
+class DemoFilesTest : public GameTest {};
+
+// A browser page fetches the demo's files before it builds the demo: the list must hold every
+// file the demo reads, the waving skeleton's parts and the font included.
+TEST_F(DemoFilesTest, TheListedFilesAreAllTheDemoReads) {
+    const fs::path assets = dataDir() / "fetched";
+    for (const std::string& file : DemoScene::files()) {
+        fs::create_directories((assets / file).parent_path());
+        fs::copy_file(fs::path(BC_TEST_ASSETS) / file, assets / file);
+    }
+    std::vector<std::string> problems;
+    Log::setSink([&](LogLevel level, const std::string& line) {
+        if (level >= LogLevel::Warning) problems.push_back(line);
+    });
+    EXPECT_TRUE(useShippedFont(assets));
+    DemoScene::registerScene(engine().scenes(), 9, assets);
+    engine().scenes().loadScene(9);
+    step();
+    // Drawn once, so what loads when first drawn (the skeleton's images) loads too.
+    engine().findSystem<RenderSystem>()->requestCapture(Rect(0, 0, 1280, 720));
+    step();
+    Log::setSink({});
+    useShippedFont(BC_TEST_ASSETS);
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }

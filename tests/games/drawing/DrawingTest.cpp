@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kScreen = 5;
+constexpr Screen kScreen = Screen::Drawing;
 using Controller = GameControllerDrawing;
 
 /// The drawing game opened from the hub, drawn on at points of the area as the scene has it.
@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         game = &openHub();
-        controller = game->gameControllers[kScreen].as<Controller>().get();
+        controller = game->gameControllers[screenIndex(kScreen)].as<Controller>().get();
         ASSERT_NE(controller, nullptr);
         open();
     }
@@ -38,7 +38,7 @@ protected:
         step(2);
     }
     void reopen() {
-        game->selectGame(1);
+        game->selectGame(Screen::Hub);
         step();
         open();
     }
@@ -278,7 +278,7 @@ TEST_F(DrawingTest, ReopeningKeepsTheDrawingAndPicksANewRandomPencil) {
     const int lastOrder = lines().back()->sortingOrder();
     std::set<int> picked;
     for (int round = 0; round < 30; ++round) {
-        game->selectGame(1);
+        game->selectGame(Screen::Hub);
         step();
         game->selectGame(kScreen);
         EXPECT_TRUE(pencilsOut(rest).empty()) << "before the first frame is over";
@@ -292,10 +292,10 @@ TEST_F(DrawingTest, ReopeningKeepsTheDrawingAndPicksANewRandomPencil) {
     }
     EXPECT_EQ(picked, (std::set<int>{0, 1, 2, 3, 4, 5}));
     // Left again before the pencil was picked: nothing was out, so nothing is put back.
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     step();
     game->selectGame(kScreen);
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     step();
     open();
     EXPECT_EQ(pencilsOut(rest).size(), 1u);
@@ -313,7 +313,7 @@ TEST_F(DrawingTest, LeavingMidStrokeEndsIt) {
     step();
     pressBack();
     step();
-    EXPECT_EQ(Game::game, 1);
+    EXPECT_EQ(currentScreen(), Screen::Hub);
     EXPECT_FALSE(audio().isPlaying());
     touchUp(at(0.3f, 0.2f));
     step();
@@ -334,14 +334,14 @@ TEST_F(DrawingTest, TheSavedPictureHangsOnTheHubsSlot) {
     std::vector<Vec2> across;
     for (int k = 1; k < 10; ++k) across.push_back(at(0.1f * float(k), 0.5f));
     stroke(across);
-    Object& hub = game->gameControllers[1]->object();
+    Object& hub = game->gameControllers[screenIndex(Screen::Hub)]->object();
     const auto* slot = hub.findChild(kHubPictureSlot)->getComponent<SpriteRenderer>();
     const Vec3 place = slot->transform().position();
     // Two presses in one frame save once.
     controller->saveDrawFunc();
     tap(control("SaveButton"));
     step();
-    EXPECT_EQ(Game::game, 1);
+    EXPECT_EQ(currentScreen(), Screen::Hub);
 
     ASSERT_NE(slot->sprite(), nullptr);
     const Texture& picture = *slot->sprite()->texture();
@@ -463,7 +463,7 @@ TEST_F(DrawingPictureTest, TheSavedPictureIsTheOneLinesDrawnOnScreenWouldGive) {
     drawEveryKindOfStroke();
     tap(control("SaveButton"), 1);
     step();
-    Object& hub = game->gameControllers[1]->object();
+    Object& hub = game->gameControllers[screenIndex(Screen::Hub)]->object();
     const Texture& saved =
         *hub.findChild(kHubPictureSlot)->getComponent<SpriteRenderer>()->sprite()->texture();
     open();

@@ -25,7 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kDrawing = 5;
 
 class KeptPictureTest : public GameTest {
 protected:
@@ -54,16 +53,16 @@ protected:
 
     const SpriteRenderer& slot() {
         return *Object::find("Game")
-                    ->child(1)
-                    ->findChild(kHubPictureSlot)
+                    ->findChild(std::string("Hub/") + kHubPictureSlot)
                     ->getComponent<SpriteRenderer>();
     }
     /// Draws a stroke across the area from `u` to `v` of its diagonal and saves; the picture the
     /// hub shows then.
     std::vector<Color32> drawAndSave(Game& game, float u, float v) {
-        game.selectGame(kDrawing);
+        game.selectGame(Screen::Drawing);
         step(2);
-        auto& drawing = *game.gameControllers[kDrawing].as<GameControllerDrawing>();
+        auto& drawing =
+            *game.gameControllers[screenIndex(Screen::Drawing)].as<GameControllerDrawing>();
         const Vec3 a = drawing.limitBottomLeft->position(), b = drawing.limitTopRight->position();
         const Vec2 from = Vec2(glm::mix(a, b, u)), to = Vec2(glm::mix(a, b, v));
         touchDown(from);
@@ -76,7 +75,7 @@ protected:
         step();
         drawing.saveDrawFunc();
         step(2);
-        EXPECT_EQ(Game::game, 1);
+        EXPECT_EQ(currentScreen(), Screen::Hub);
         return slot().sprite()->texture()->getPixels();
     }
     /// Log lines that name the kept picture's file, with their levels, from any thread.

@@ -13,7 +13,7 @@
 #include "games/hamster/Food.h"
 #include "games/hamster/GameControllerHamster.h"
 #include "games/hamster/Hamster.h"
-#include "games/hamster/ItemsGenerator.h"
+#include "kit/ItemsGenerator.h"
 #include "kit/View.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kScreen = 2;
+constexpr Screen kScreen = Screen::Hamster;
 
 class HamsterTest : public GameTest {
 protected:
@@ -35,13 +35,13 @@ protected:
         Random::seed(3);
         loadPlayScene();
         game = Object::find("Game")->getComponent<Game>();
-        controller = game->gameControllers[kScreen].as<GameControllerHamster>().get();
+        controller = game->gameControllers[screenIndex(kScreen)].as<GameControllerHamster>().get();
         ASSERT_NE(controller, nullptr);
         game->selectGame(kScreen);
         step();
     }
     void reopen() {
-        game->selectGame(1);
+        game->selectGame(Screen::Hub);
         step();
         game->selectGame(kScreen);
     }
@@ -407,7 +407,7 @@ TEST_F(HamsterTest, LeavingDuringTheCelebrationTakesEverythingAwayAndNoEndIsRepo
     Transform& fireworks = controller->itemsGenerator->transform();
     timeUntil([&] { return fireworks.childCount() > 0; }, 2);
     ASSERT_GT(fireworks.childCount(), 0u);
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     step();
     EXPECT_EQ(fireworks.childCount(), 0u);
     EXPECT_EQ(controller->hamsterParent->childCount(), 0u);
@@ -462,7 +462,7 @@ TEST_F(HamsterTest, AChildDraggingAtRandomAndLeavingAtAnyMomentNeverBreaksTheGam
     for (int round = 0; round < 150; ++round) {
         const int what = Random::range(0, 10);
         if (what == 0) {
-            game->selectGame(1);
+            game->selectGame(Screen::Hub);
             advance(Random::range(0.f, 0.5f));
             game->selectGame(kScreen);
         } else if (what < 4) {
@@ -488,7 +488,7 @@ TEST_F(HamsterTest, AChildDraggingAtRandomAndLeavingAtAnyMomentNeverBreaksTheGam
         }
     }
     // Whatever happened, a new group can still be fed.
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     step();
     game->selectGame(kScreen);
     feedGroup();

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kHub = 1;
-constexpr int kDrawing = 5;
 /// An icon swells this much to invite a tap.
 constexpr float kSwell = 1.1f;
 
@@ -28,13 +26,13 @@ class HubPictureTest : public GameTest {};
 
 TEST_F(HubPictureTest, ThePictureCoversNothingATapReachesAndStaysInViewAtEveryShape) {
     Game& game = openHub();
-    Object& hub = game.gameControllers[kHub]->object();
+    Object& hub = game.gameControllers[screenIndex(Screen::Hub)]->object();
     const SpriteRenderer& picture = *hub.findChild(kHubPictureSlot)->getComponent<SpriteRenderer>();
-    game.selectGame(kDrawing);
+    game.selectGame(Screen::Drawing);
     step(2);
     tap(Vec2(Object::find("SaveButton")->transform().position()));
     step();
-    ASSERT_EQ(Game::game, kHub);
+    ASSERT_EQ(currentScreen(), Screen::Hub);
     ASSERT_NE(picture.sprite(), nullptr);
 
     for (Vec2i size : {Vec2i(1024, 768), Vec2i(1920, 1080), Vec2i(2520, 1080)}) {

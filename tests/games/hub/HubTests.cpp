@@ -38,24 +38,21 @@
 
 namespace {
 
-constexpr int kHub = 1;
-constexpr int kHamster = 2;
-
 class HubTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
         loadPlayScene();
         game = Object::find("Game")->getComponent<Game>();
-        hub = game->gameControllers[kHub].as<GameControllerMain>().get();
+        hub = game->gameControllers[screenIndex(Screen::Hub)].as<GameControllerMain>().get();
         ASSERT_NE(hub, nullptr);
     }
     void enter() {
-        game->selectGame(kHub);
+        game->selectGame(Screen::Hub);
         step();
     }
     void leave() {
-        game->selectGame(kHamster);
+        game->selectGame(Screen::Hamster);
         step();
     }
     std::string animation() { return hub->princess->state().currentName(0); }
@@ -133,13 +130,13 @@ TEST_F(HubTest, EachIdleAnimationStartsItsOwnBabySoundOnThatFrame) {
 // mini-game has one.
 TEST_F(HubTest, EachIconShowsThePictureOfTheScreenItOpens) {
     const std::vector<Object*> icons = hubIcons(hub->object());
-    ASSERT_EQ(icons.size(), kScreens.size() - 2);
+    ASSERT_EQ(icons.size(), minigames().size());
     std::set<int> opened;
     for (Object* icon : icons) {
         SCOPED_TRACE(icon->name());
         enter();
         tap(Vec2(icon->transform().position()));
-        ASSERT_GE(Game::game, kHamster) << "its tap opened no mini-game";
+        ASSERT_TRUE(isMinigame(Game::game)) << "its tap opened no mini-game";
         const ScreenEntry& screen = kScreens[std::size_t(Game::game)];
         opened.insert(Game::game);
         const auto art = kit::AssetCache::get().art(screen.icon);

@@ -6,10 +6,10 @@
 
 #include "app/Game.h"
 #include "audio/AutoDestroyAudioObject.h"
-#include "games/hamster/Firework.h"
-#include "games/hamster/ItemsGenerator.h"
 #include "games/insects/GameControllerInsects.h"
 #include "games/insects/Insect.h"
+#include "kit/Firework.h"
+#include "kit/ItemsGenerator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider2D.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kScreen = 3;
+constexpr Screen kScreen = Screen::Insects;
 
 /// The insect game opened from the hub, played by tapping creatures where they are.
 class InsectsTest : public GameTest {
@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         game = &openHub();
-        controller = game->gameControllers[kScreen].as<GameControllerInsects>().get();
+        controller = game->gameControllers[screenIndex(kScreen)].as<GameControllerInsects>().get();
         ASSERT_NE(controller, nullptr);
         // Where the scene put the bottles: bottle 0 at home, bottle 1 waiting.
         homeX = x(0);
@@ -40,7 +40,7 @@ protected:
 
     void open() { game->selectGame(kScreen); }
     void reopen() {
-        game->selectGame(1);
+        game->selectGame(Screen::Hub);
         open();
     }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kScreen = 4;
+constexpr Screen kScreen = Screen::Instruments;
 const char* const kIdle[3] = {"idle-guitar", "idle-maracas", "idle-drum"};
 
 class InstrumentsTest : public GameTest {

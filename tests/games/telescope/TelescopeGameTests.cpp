@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kScreen = 7;
+constexpr Screen kScreen = Screen::Telescope;
 
 /// The telescope opened from the hub; the touch handler is on once activeTouch has waited.
 class TelescopeTest : public GameTest {
@@ -32,7 +32,8 @@ protected:
     }
     void open() {
         game->selectGame(kScreen);
-        controller = game->gameControllers[kScreen].as<GameControllerTelescope>().get();
+        controller =
+            game->gameControllers[screenIndex(kScreen)].as<GameControllerTelescope>().get();
         ASSERT_NE(controller, nullptr);
         advance(0.3f);
     }
@@ -138,7 +139,7 @@ TEST_F(TelescopeTest, LeavingMidDragGivesTheCameraBack) {
     touchMove(down + Vec2(3.f, 2.f));
     step(40);
     ASSERT_NE(eye(), home);
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     step(5);
     EXPECT_EQ(eye(), home);
     EXPECT_EQ(fitter->targetWidth, homeWidth);
@@ -163,7 +164,7 @@ TEST_F(TelescopeTest, TappedInOrOutEachFrameIsDrawnAtItsScreensWidth) {
     // The taps come after the camera's own update in their frame: the width must follow at once,
     // or that frame shows (and copies its art at) the screen's it leaves.
     const float zoomed = camera().orthographicSize();
-    game->selectGame(1);
+    game->selectGame(Screen::Hub);
     step();
     const float hub = camera().orthographicSize();
     ASSERT_GT(hub, zoomed);
@@ -172,12 +173,12 @@ TEST_F(TelescopeTest, TappedInOrOutEachFrameIsDrawnAtItsScreensWidth) {
                                    [](const Object* o) { return o->name() == "Icon-Telescope"; });
     ASSERT_NE(icon, icons.end());
     tap(Vec2((*icon)->transform().position()));
-    ASSERT_EQ(Game::game, kScreen);
+    ASSERT_EQ(Game::game, screenIndex(kScreen));
     EXPECT_FLOAT_EQ(camera().orthographicSize(), zoomed);
     advance(0.3f);
     const Vec3 button = exitButton();
     tap({button.x, button.y});
-    ASSERT_EQ(Game::game, 1);
+    ASSERT_EQ(Game::game, screenIndex(Screen::Hub));
     EXPECT_FLOAT_EQ(camera().orthographicSize(), hub);
 }
 

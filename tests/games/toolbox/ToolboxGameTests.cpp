@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kScreen = 6;
+constexpr Screen kScreen = Screen::Toolbox;
 
 /// The nail game opened from the hub, played by tapping where the nails are drawn.
 class ToolboxTest : public GameTest {
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         game = &openHub();
-        controller = game->gameControllers[kScreen].as<GameControllerToolBox>().get();
+        controller = game->gameControllers[screenIndex(kScreen)].as<GameControllerToolBox>().get();
         ASSERT_NE(controller, nullptr);
         open();
     }
@@ -39,7 +39,7 @@ protected:
         rest = hammerPosition();
     }
     void reopen() {
-        game->selectGame(1);
+        game->selectGame(Screen::Hub);
         step();
         open();
     }
@@ -224,7 +224,7 @@ TEST_F(ToolboxTest, TapsDuringAStrikeAreDroppedTheExitButtonIncluded) {
     tap(bareBoard());
     for (int n = 0; n < 120 && hammerBusy(); ++n) step();
     advance(0.5f);
-    EXPECT_EQ(Game::game, kScreen);
+    EXPECT_EQ(currentScreen(), kScreen);
     EXPECT_EQ(stage(*board[0]), 2);
     EXPECT_EQ(stage(*board[1]), 1);
     EXPECT_EQ(vibrations().size(), 1u);
@@ -237,7 +237,7 @@ TEST_F(ToolboxTest, TapsDuringTheBoardChangeAreDroppedTheExitButtonIncluded) {
         tap(exitButton());
         tap(Vec2(0.f, 0.f));
         advance(0.1f);
-        ASSERT_EQ(Game::game, kScreen);
+        ASSERT_EQ(currentScreen(), kScreen);
     }
     advance(0.3f);
     EXPECT_FLOAT_EQ(boardY(1), 0.f);
@@ -247,7 +247,7 @@ TEST_F(ToolboxTest, TapsDuringTheBoardChangeAreDroppedTheExitButtonIncluded) {
     strike(at(*nails(1).front()));
     EXPECT_EQ(stage(*nails(1).front()), 2);
     tap(exitButton());
-    EXPECT_EQ(Game::game, 1);
+    EXPECT_EQ(currentScreen(), Screen::Hub);
 }
 
 TEST_F(ToolboxTest, TheExitLeavesOnTheLiftOfATouchThatBeganOnIt) {
@@ -259,7 +259,7 @@ TEST_F(ToolboxTest, TheExitLeavesOnTheLiftOfATouchThatBeganOnIt) {
     touchUp(exitButton());
     step();
     advance(0.5f);
-    EXPECT_EQ(Game::game, kScreen);
+    EXPECT_EQ(currentScreen(), kScreen);
 
     // Began on it: the finger may end anywhere.
     touchDown(exitButton());
@@ -267,10 +267,10 @@ TEST_F(ToolboxTest, TheExitLeavesOnTheLiftOfATouchThatBeganOnIt) {
     EXPECT_TRUE(controller->exitBtn->getComponent<PressFeedback>()->pressed());
     touchMove(at(*nails(0).front()));
     step();
-    EXPECT_EQ(Game::game, kScreen);
+    EXPECT_EQ(currentScreen(), kScreen);
     touchUp(at(*nails(0).front()));
     step();
-    EXPECT_EQ(Game::game, 1);
+    EXPECT_EQ(currentScreen(), Screen::Hub);
     EXPECT_EQ(vibrations().size(), 1u);  // only the wood strike of the first touch
 }
 
@@ -281,7 +281,7 @@ TEST_F(ToolboxTest, LeavingMidStrikeOrMidCelebrationThenComingBackStartsAfresh) 
     ASSERT_TRUE(hammerBusy());
     pressBack();
     step();
-    ASSERT_EQ(Game::game, 1);
+    ASSERT_EQ(currentScreen(), Screen::Hub);
     open();
     EXPECT_FALSE(hammerBusy());
     EXPECT_EQ(hammerPosition(), rest);
@@ -293,7 +293,7 @@ TEST_F(ToolboxTest, LeavingMidStrikeOrMidCelebrationThenComingBackStartsAfresh) 
     flush(first);
     ASSERT_TRUE(controller->celebrate->isAlive());
     tap(exitButton());
-    ASSERT_EQ(Game::game, 1);
+    ASSERT_EQ(currentScreen(), Screen::Hub);
 
     // A touch that began before the game takes touches neither strikes nor leaves when it lifts.
     game->selectGame(kScreen);
@@ -302,7 +302,7 @@ TEST_F(ToolboxTest, LeavingMidStrikeOrMidCelebrationThenComingBackStartsAfresh) 
     advance(0.3f);
     touchUp(at(*nails(0).front()));
     step();
-    EXPECT_EQ(Game::game, kScreen);
+    EXPECT_EQ(currentScreen(), kScreen);
     EXPECT_FALSE(hammerBusy());
     EXPECT_FALSE(controller->celebrate->isAlive());
     EXPECT_FLOAT_EQ(boardY(0), 0.f);

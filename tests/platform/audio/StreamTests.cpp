@@ -2,6 +2,9 @@
 #include "AudioTest.h"
 #include "support/Tones.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <vector>
 
 class StreamTest : public AudioTest {
@@ -68,4 +71,18 @@ TEST_F(StreamTest, PauseHoldsTheStreamAndResumeContinuesIt) {
     EXPECT_GT(mixPeak(3.f), 0.1f);  // on through the loop
     EXPECT_TRUE(source->isPlaying());
     EXPECT_NEAR(source->time(), 1.f, 0.01f);
+}
+
+TEST_F(StreamTest, TheFirstPlaybackReadsThroughTheFileOpenedAtLoad) {
+    // Gone from the disk after loading: the file is not opened a second time to play.
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("bramblecove-stream-" + std::to_string(::getpid()) + ".ogg");
+    std::filesystem::copy_file(std::string(BC_TEST_DATA) + "/audio/tone.ogg", file,
+                               std::filesystem::copy_options::overwrite_existing);
+    auto clip = AudioClip::load(file, AudioClip::Storage::Streamed);
+    std::filesystem::remove(file);
+    ASSERT_NE(clip, nullptr);
+    AudioSource* source = makeSource(clip);
+    source->play();
+    EXPECT_GT(mixPeak(0.4f), 0.1f);
 }

@@ -5,13 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kScreens = 8;
+const std::vector<std::string> kScreens{"Opening",     "Hub",     "Hamster", "Insects",
+                                        "Instruments", "Drawing", "Toolbox", "Telescope"};
 
 CommandLine::Result parse(std::vector<std::string> args) {
     args.insert(args.begin(), "bramblecove");
@@ -126,6 +130,8 @@ TEST_F(CommandLineTest, BadArgumentsAreOneLineAndExitTwo) {
         {{"--seconds", "1", "--frames", "2"}, "excludes"},
         {{"--screen", "8"}, "from 0 to 7"},
         {{"--screen", "-1"}, "from 0 to 7"},
+        {{"--screen", "Nowhere"}, "or a name (Opening, Hub, Hamster,"},
+        {{"--screen", "insect"}, "--screen insect"},
         {{"--screenshot", "later.png"}, "SECONDS:PATH"},
         {{"--screenshot", "inf:a.png"}, "from 0 to 86400 (a day)"},
         {{"--screenshot", "nan:a.png"}, "from 0 to 86400"},
@@ -186,4 +192,13 @@ TEST_F(CommandLineTest, TheBoundsThemselvesAreAccepted) {
     auto day = parse({"--seconds", "86400", "--screenshot", "86400:" + path("a.png")});
     ASSERT_TRUE(day.options) << day.error;
     EXPECT_EQ(day.options->seconds, 86400.0);
+}
+
+TEST_F(CommandLineTest, AScreenMayBeNamedInAnyCase) {
+    for (const auto& [name, index] : {std::pair{"Insects", 3}, std::pair{"telescope", 7},
+                                      std::pair{"HUB", 1}, std::pair{"opening", 0}}) {
+        auto r = parse({"--screen", name});
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->screen, index) << name;
+    }
 }

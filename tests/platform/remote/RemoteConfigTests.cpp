@@ -42,6 +42,33 @@ TEST(DesktopRemoteConfig, ContinuationRunsOffTheMainThreadEvenWhenAttachedLate) 
     EXPECT_NE(continuationThread(*task), std::this_thread::get_id());  // attached after the end
 }
 
+TEST(DesktopRemoteConfig, AFetchAnsweredLaterCompletesWhenTheAnswerComes) {
+    // The browser's way: the transfer starts and returns; its answer comes later, from
+    // whatever ends it.
+    std::function<void(DesktopRemoteConfig::Fetched)> answer;
+    DesktopRemoteConfig config(
+        "http://127.0.0.1/rc.json",
+        [&answer](const std::string&, std::function<void(DesktopRemoteConfig::Fetched)> done) {
+            answer = std::move(done);
+        });
+    auto task = config.fetch(0s);
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(task->isCompleted());
+    EXPECT_EQ(config.lastFetchStatus(), RemoteFetchStatus::Pending);
+    std::thread([&] { answer({R"({"ads_vm_apps": "n.3"})", {}, false}); }).join();
+    ASSERT_TRUE(task->isCompleted());
+    EXPECT_TRUE(task->succeeded());
+    EXPECT_TRUE(config.activate());
+    EXPECT_EQ(config.getString("ads_vm_apps"), "n.3");
+
+    auto failed = config.fetch(0s);
+    answer({{}, "HTTP 500", false});
+    EXPECT_TRUE(failed->isCompleted());
+    EXPECT_FALSE(failed->succeeded());
+    EXPECT_EQ(failed->error(), "HTTP 500");
+    EXPECT_EQ(config.lastFetchStatus(), RemoteFetchStatus::Failure);
+}
+
 TEST(DesktopRemoteConfig, FetchedValuesShowOnlyAfterActivation) {
     DesktopRemoteConfig config("http://127.0.0.1/rc.json",
                                serving(R"({"ads_vm_apps": "n.2|m.x", "other": ""})"));

@@ -119,6 +119,32 @@ TEST_F(HttpTest, AsyncGetReportsBodyStatusAndErrors) {
     }
 }
 
+TEST_F(HttpTest, TheFinishedCallbackRunsOnceWithTheOutcome) {
+    // A transfer without a thread to wait on (the browser's) reports its end this way.
+    struct Seen {
+        std::mutex mutex;
+        std::vector<std::string> outcomes;
+    };
+    auto seen = std::make_shared<Seen>();
+    auto record = [seen](const Download& d) {
+        std::lock_guard lock(seen->mutex);
+        seen->outcomes.push_back(d.isDone() ? (d.ok() ? d.text() : d.error()) : "not done");
+    };
+    auto ok = waitFor(http.get(server.url("/ok"), record));
+    auto missing = waitFor(http.get(server.url("/missing"), record));
+    Http closing;
+    closing.shutdown();
+    auto refused = closing.get(server.url("/ok"), record);
+    std::this_thread::sleep_for(20ms);  // time for a second call, were there one
+    std::lock_guard lock(seen->mutex);
+    ASSERT_EQ(seen->outcomes.size(), 3u);
+    EXPECT_EQ(seen->outcomes[0], "hello");
+    EXPECT_NE(seen->outcomes[1].find("404"), std::string::npos) << seen->outcomes[1];
+    EXPECT_NE(seen->outcomes[2].find("cancelled"), std::string::npos) << seen->outcomes[2];
+    EXPECT_TRUE(refused->cancelled());
+    EXPECT_FALSE(missing->cancelled());
+}
+
 bool libcurlMapped() {
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);)

@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -46,6 +49,21 @@ TEST_F(PlatformTest, GoingToTheBackgroundFlushesAFailedWrite) {
     std::filesystem::remove(data / "prefs.json.tmp");
     engine().setPaused(true);
     EXPECT_EQ(KeyValueStore(data / "prefs.json").getInt("LENGUAGE"), 1);
+}
+
+TEST(PlatformStart, ClearsWhatWritesCutShortLeftInTheDataFolder) {
+    TempDir dir;
+    // The store's, a kept drawing's and a cached icon's, as a kill mid-write leaves them.
+    for (const char* name : {"prefs.json.tmp", "drawing.png.tmp", "com.velmora.sample.png.tmp"})
+        dir.write(name, "half");
+    dir.write("drawing.png", "kept");
+    std::filesystem::create_directory(dir / "folder.tmp");
+    Platform p(Platform::testParts(BC_TEST_ASSETS, dir.path()));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"drawing.png", "folder.tmp"}));
 }
 
 TEST(PlatformDesktop, WiresSettingsIntoTheBridgeRemoteConfigAndAnalytics) {

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <array>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "UITest.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Font.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -104,6 +107,43 @@ TEST_F(DrawTest, TextDrawsInItsColourWhereItsAlignmentPutsIt) {
     q = quadrants();
     EXPECT_GT(q[0], 0);
     EXPECT_EQ(q[1] + q[2] + q[3], 0);
+}
+
+TEST_F(DrawTest, ALongTextIsDrawnFromPiecesThatEveryRendererTakes) {
+    // 1,199 lines (600 with text, blank ones between) at 40 pixels: in one texture, 48,000 pixels
+    // high, past what GPUs take (16,384 on a desktop, often 4,096 on a phone), so a long privacy
+    // policy showed nothing. Pieces end at blank lines, which TTF drops at a text's end.
+    std::string lines = "line 0";
+    for (int i = 1; i < 600; ++i) lines += "\n\nline " + std::to_string(i);
+    UIRect* r = UIRect::create("Policy", &makeCanvas()->object());
+    r->setSizeDelta({600, 100});  // the block overflows it downwards from its top at y 350
+    auto* text = r->object().addComponent<UIText>(lines);
+    text->setFontSize(40);
+    text->setWrap(false);
+    text->setColor(Color::rgba8(255, 255, 0));
+    const float lineHeight = float(Font::defaultFont(40)->lineHeight());
+    auto textPixels = [&](float y0, float y1) {
+        std::vector<Color32> strip;
+        render->readPixels(Rect(0, y0, 800, y1 - y0), strip);
+        return std::count(strip.begin(), strip.end(), Color32(255, 255, 0));
+    };
+    step();
+    EXPECT_FLOAT_EQ(text->preferredSize().y, 1199 * lineHeight);  // stacked as one block
+    std::vector<UIText::PieceRaster> pieces = text->rasterPieces();
+    ASSERT_GT(pieces.size(), 1u);
+    for (const UIText::PieceRaster& piece : pieces) EXPECT_LE(piece.pixels.y, 4096);
+    EXPECT_GT(textPixels(300, 350), 0);  // the first lines
+    // Far from the screen a piece holds no pixels; scrolled to the end, the last lines come in
+    // where the block ends and the first ones let theirs go.
+    EXPECT_TRUE(pieces.front().resident);
+    EXPECT_FALSE(pieces.back().resident);
+    r->setAnchoredPosition({0, 1199 * lineHeight - 300});  // the block's bottom at y 50
+    step();
+    pieces = text->rasterPieces();
+    EXPECT_TRUE(pieces.back().resident);
+    EXPECT_FALSE(pieces.front().resident);
+    EXPECT_GT(textPixels(50, 50 + lineHeight), 0);
+    EXPECT_EQ(textPixels(0, 45), 0);
 }
 
 TEST_F(DrawTest, ASlicedImageKeepsItsBorderAndStretchesItsMiddle) {

@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "audio/AutoDestroyAudio.h"
-#include "games/hamster/Firework.h"
-#include "games/hamster/ItemBase.h"
-#include "games/hamster/ItemsGenerator.h"
+#include "kit/Firework.h"
+#include "kit/ItemBase.h"
+#include "kit/ItemsGenerator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"

@@ -1,4 +1,4 @@
-#include "games/hamster/ItemBase.h"
+#include "kit/ItemBase.h"
 
 void ItemBase::setLimitY(float limitY) { this->limitY = limitY; }
 

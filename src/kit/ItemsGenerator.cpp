@@ -1,9 +1,9 @@
-#include "games/hamster/ItemsGenerator.h"
+#include "kit/ItemsGenerator.h"
 
 #include <algorithm>
 
 #include "app/Tools.h"
-#include "games/hamster/ItemBase.h"
+#include "kit/ItemBase.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"

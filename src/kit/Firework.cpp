@@ -1,4 +1,4 @@
-#include "games/hamster/Firework.h"
+#include "kit/Firework.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "games/hamster/ItemBase.h"
+#include "kit/ItemBase.h"
 #include "platform/core/Math.h"
 
 class AutoDestroyAudio;

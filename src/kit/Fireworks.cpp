@@ -1,10 +1,10 @@
-#include "games/hamster/Fireworks.h"
+#include "kit/Fireworks.h"
 
 #include "audio/AutoDestroyAudio.h"
 #include "fx/AutoDestroyParticleSystem.h"
-#include "games/hamster/Firework.h"
-#include "games/hamster/ItemsGenerator.h"
 #include "kit/Assets.h"
+#include "kit/Firework.h"
+#include "kit/ItemsGenerator.h"
 #include "kit/SceneKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"

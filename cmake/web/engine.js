@@ -1,0 +1,140 @@
+// What an engine page adds to Emscripten's glue (--pre-js): its boot, its storage and its
+// gestures.
+//
+// Two things must be in place before the engine reads them, both fetched while the program
+// itself downloads and compiles:
+//  - the data folder, read back from IndexedDB: the memory file system's copy of it is mounted
+//    over IndexedDB (IDBFS) at Module.bcDataFolder;
+//  - the few files under the assets folder that the engine reads at start (settings.json),
+//    fetched into Module.bcAssetsFolder. Everything else is fetched when it is needed.
+// Module.bcStorage keeps the data folder's IndexedDB copy up to date: persist(path) writes one
+// file through at once, and the whole folder is synced a moment after the last write and when
+// the page is hidden or left.
+//
+// Browsers start a page's audio only inside a gesture's own handler, and WebKit counts a
+// touchend or a click, never a touchstart: the first of those resumes the audio (OpenAL's Web
+// Audio context), unless the engine has paused it. A first touch also asks for landscape where
+// the browser allows it (an installed or full-screen page).
+Module.bcDataFolder = '/data';
+Module.bcAssetsFolder = '/assets';
+(function() {
+  var bootFiles = ['settings.json'];
+  var fetched = bootFiles.map(function(name) {
+    return fetch('assets/' + name, {cache: 'no-cache'}).then(function(response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function(bytes) {
+      return {name: name, bytes: new Uint8Array(bytes)};
+    }, function(error) {
+      // The engine says what is missing when it reads it.
+      console.warn('boot: assets/' + name + ' could not be fetched: ' + error.message);
+      return null;
+    });
+  });
+
+  var mounted = false;
+  var syncing = false;
+  var again = false;
+  var timer = 0;
+  // The whole folder: deletions and renames too, which persist() does not carry.
+  function syncAll() {
+    if (!mounted) return;
+    clearTimeout(timer);
+    timer = 0;
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function(error) {
+      syncing = false;
+      if (error) console.warn('storage: the data folder could not be saved: ' + error);
+      if (again) {
+        again = false;
+        syncAll();
+      }
+    });
+  }
+
+  Module.bcStorage = {
+    // Writes the file (and the folders down to it) into IndexedDB in a transaction started
+    // before this returns: a page closed or reloaded right after still commits it.
+    persist: function(path) {
+      var root = Module.bcDataFolder;
+      if (path.indexOf(root + '/') !== 0) return;
+      var db = IDBFS.dbs[root];
+      if (!db) return syncAll();
+      var paths = [];
+      for (var at = path; at !== root; at = PATH.dirname(at)) paths.unshift(at);
+      var transaction;
+      try {
+        transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      } catch (e) {
+        return syncAll();
+      }
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      paths.forEach(function(p) {
+        IDBFS.loadLocalEntry(p, function(error, entry) {
+          if (!error) IDBFS.storeRemoteEntry(store, p, entry, function() {});
+        });
+      });
+      transaction.onerror = function(e) {
+        console.warn('storage: ' + path + ' could not be saved: ' + transaction.error);
+        e.preventDefault();
+      };
+      if (transaction.commit) transaction.commit();
+      clearTimeout(timer);
+      timer = setTimeout(syncAll, 1000);
+    },
+    syncAll: syncAll,
+  };
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function() {
+    addRunDependency('bc-boot');
+    FS.mkdirTree(Module.bcDataFolder);
+    FS.mount(IDBFS, {}, Module.bcDataFolder);
+    mounted = true;
+    var dataRead = new Promise(function(done) {
+      FS.syncfs(true, function(error) {
+        // Private windows and full disks have no IndexedDB: the game then keeps its data for
+        // this visit only.
+        if (error) console.warn('storage: the saved data could not be read: ' + error);
+        done();
+      });
+    });
+    Promise.all([dataRead].concat(fetched)).then(function(results) {
+      FS.mkdirTree(Module.bcAssetsFolder);
+      results.slice(1).forEach(function(file) {
+        if (file) FS.writeFile(Module.bcAssetsFolder + '/' + file.name, file.bytes);
+      });
+      removeRunDependency('bc-boot');
+    });
+  });
+
+  // A hidden page may be closed or frozen without another word.
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') syncAll();
+  });
+  window.addEventListener('pagehide', syncAll);
+
+  function startAudio() {
+    if (typeof AL === 'undefined' || AL.paused) return;
+    for (var id in AL.contexts) {
+      var context = AL.contexts[id].audioCtx;
+      if (context && context.state === 'suspended') context.resume();
+    }
+  }
+  var turned = false;
+  function askLandscape() {
+    if (turned) return;
+    turned = true;
+    if (screen.orientation && screen.orientation.lock) {
+      screen.orientation.lock('landscape').catch(function() {});
+    }
+  }
+  ['touchend', 'click', 'keydown'].forEach(function(type) {
+    window.addEventListener(type, startAudio, true);
+  });
+  window.addEventListener('touchend', askLandscape, true);
+})();

@@ -1,0 +1,35 @@
+// A browser's run: the page's animation frames run the frames, on the page's canvas, for as long
+// as the page is open. Each frame's cost is left on the page (Module.bcFrameMs, the last few
+// hundred) for whoever measures it.
+#include "platform/backend/Runtime.h"
+#include "platform/backend/WebBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(void, bc_runtime_frame, (double milliseconds), {
+    var times = Module.bcFrameMs || (Module.bcFrameMs = []);
+    if (times.length >= 600) times.shift();
+    times.push(milliseconds);
+    if (times.length === 1) performance.mark("bc-first-frame");
+});
+// clang-format on
+
+std::unique_ptr<Backend> Runtime::openWindow() {
+    return std::make_unique<WebBackend>(*engine_, *render_);
+}
+
+int Runtime::run() {
+    Log::info("run: started in the page; its animation frames drive it");
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            const double start = emscripten_get_now();
+            auto& runtime = *static_cast<Runtime*>(self);
+            if (!runtime.step() || runtime.finishedByLength()) emscripten_cancel_main_loop();
+            bc_runtime_frame(emscripten_get_now() - start);
+        },
+        this, 0, true);
+    return 0;  // not reached: the call above leaves main for the page's event loop
+}
