@@ -104,7 +104,7 @@ public:
         game_ = Object::find("Game")->getComponent<Game>();
     }
     ~PlayRun() {
-        kit::AssetCache::get().reset();
+        kit::AssetCache::current().reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }

@@ -276,7 +276,7 @@ AssetCache::~AssetCache() {
     for (const auto& batch : batches_) batch->stop();
 }
 
-AssetCache& AssetCache::get() {
+AssetCache& AssetCache::current() {
     static AssetCache cache;
     return cache;
 }

@@ -31,7 +31,7 @@ public:
     /// The shipped "art/" folder's density: what direct loads and the plain mode use.
     static constexpr int kPlainDensity = 100;
 
-    static AssetCache& get();
+    static AssetCache& current();
     ~AssetCache();
     /// The size of a PNG file from its header; false when it is no PNG.
     static bool readSize(const std::string& file, int& width, int& height);

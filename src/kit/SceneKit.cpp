@@ -103,8 +103,8 @@ Object* tiles(const std::string& name, Object* parent, const std::string& path, 
     };
     const float firstViewDensity = firstView ? shownPixelsPerUnit(firstView->width) : 0.f;
     for (const Tile& t : grid) {
-        auto art = AssetCache::get().art(tileAt(t.column, t.row), AssetCache::Load::WhenDrawn,
-                                         onFirstView(t) ? firstViewDensity : 0.f);
+        auto art = AssetCache::current().art(tileAt(t.column, t.row), AssetCache::Load::WhenDrawn,
+                                             onFirstView(t) ? firstViewDensity : 0.f);
         if (!art) continue;
         Object* o = Object::create(std::to_string(t.column) + "-" + std::to_string(t.row), whole);
         o->transform().setLocalPosition({t.at.x, t.at.y, 0.f});
@@ -155,7 +155,7 @@ AudioSource* buttonClick() {
     constexpr const char* kName = "[ButtonClick]";
     if (Object* o = Object::find(kName))
         if (auto* source = o->getComponent<AudioSource>()) return source;
-    auto shared = AssetCache::get().unrecorded();  // every screen's buttons share it
+    auto shared = AssetCache::current().unrecorded();  // every screen's buttons share it
     return audioSource(*Object::create(kName), "audio/button");
 }
 

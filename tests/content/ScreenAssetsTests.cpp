@@ -50,7 +50,7 @@ protected:
 
     static bool isArt(const std::string& path) { return path.starts_with("art/"); }
 
-    kit::AssetCache& cache = kit::AssetCache::get();
+    kit::AssetCache& cache = kit::AssetCache::current();
     Game* game = nullptr;
 };
 

@@ -70,7 +70,7 @@ protected:
         return Texture::load(kit::file(path));
     }
 
-    kit::AssetCache& cache = kit::AssetCache::get();
+    kit::AssetCache& cache = kit::AssetCache::current();
     std::vector<std::string> log;
     Object* screen = nullptr;
     Object* button = nullptr;

@@ -102,8 +102,8 @@ Object* buildPrincess(Object* screen, GameControllerMain& controller) {
 /// leaves without opening it.
 void prefetchOnPress(TouchEvent& touch, int screen) {
     touch.onTouchBegan.add(
-        [screen] { kit::AssetCache::get().prefetch(screen, kit::AssetCache::Threads::One); });
-    const auto cancel = [screen] { kit::AssetCache::get().cancelPrefetch(screen); };
+        [screen] { kit::AssetCache::current().prefetch(screen, kit::AssetCache::Threads::One); });
+    const auto cancel = [screen] { kit::AssetCache::current().cancelPrefetch(screen); };
     touch.onTouchCanceled.add(cancel);
     // Ended comes before the click, with the hit of the lift already taken.
     touch.onTouchEnded.add([self = Ref<TouchEvent>(&touch), cancel] {
