@@ -67,7 +67,7 @@ public:
             game->gameControllers[screenIndex(kDrawingScreen)].as<GameControllerDrawing>().get();
     }
     ~DrawingRun() {
-        kit::AssetCache::get().reset();
+        kit::AssetCache::current().reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }

@@ -1,8 +1,12 @@
 // The play scene's art at phone scale, each figure beside what it is held to, in one run:
 //  - BM_Walk/<size>: a child process opens every screen with drawn frames and comes back to the
 //    hub, eight times; peak RSS, and RSS at the hub after the first round and after the eighth.
-//  - BM_TelescopeOpening/<renderer>/<size>: the frame in which the telescope opens from the hub
-//    (its art decoded, uploaded and drawn), again and again.
+//  - BM_TelescopeOpening/<renderer>/<size>: the telescope opened from the hub as a child opens
+//    it, again and again: a finger down on its icon in one frame and up in the next (the quickest
+//    tap, so the press gives its art the least head start), timed from the start of the press's
+//    frame to the end of the lift's, in which the telescope is drawn whole. press_ms and lift_ms
+//    are the two frames on their own, hub_ms a hub frame just before the press (the press's
+//    answer must cost no more).
 //  - BM_Frame/<screen>/<size>: one drawn steady frame of the hub and of the telescope.
 //  - BM_PixelRatio/<size>: per screen, the pixels of the decoded art it draws against the pixels
 //    that art covers on screen; the worst screen.
@@ -14,10 +18,12 @@
 #include "app/Game.h"
 #include "app/GameModel.h"
 #include "content/PlayScene.h"
+#include "games/hub/HubScreen.h"
 #include "kit/AssetCache.h"
 #include "platform/backend/EngineSystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderSystem.h"
@@ -38,6 +44,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +57,7 @@ constexpr Vec2i kSmallScreen{1024, 768};
 constexpr int kHub = screenIndex(Screen::Hub);
 constexpr int kTelescope = screenIndex(Screen::Telescope);
 constexpr int kRounds = 8;
+constexpr int kFinger = 0;
 
 std::string sizeName(Vec2i s) { return std::to_string(s.x) + "x" + std::to_string(s.y); }
 
@@ -96,7 +104,7 @@ public:
         game_ = Object::find("Game")->getComponent<Game>();
     }
     ~PlayRun() {
-        kit::AssetCache::get().reset();
+        kit::AssetCache::current().reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
@@ -104,11 +112,18 @@ public:
         game_->selectGame(screen);
         for (int i = 0; i < frames; ++i) frame();
     }
-    void frame() {
-        engine_.frame();
-        render_->target().present();
+    /// A frame, drawn and presented (the render system presents what it drew).
+    void frame(const std::function<bool(Input&)>& input = {}) { engine_.frame(input); }
+    /// A frame in which a finger goes down on (or lifts from) a world point.
+    void touch(Vec2 world, bool down) {
+        const Vec2 at(Camera::main()->worldToScreen(Vec3(world, 0.f)));
+        frame([&](Input& input) {
+            down ? input.fingerDown(kFinger, at) : input.fingerUp(kFinger, at);
+            return true;
+        });
     }
     RenderSystem& render() { return *render_; }
+    Object& screen(int index) { return *game_->object().findChild(kScreens[index].name); }
 
 private:
     static Engine::Config config(Vec2i size) {
@@ -180,6 +195,23 @@ void BM_Walk(benchmark::State& state, Vec2i size) {
     state.counters["rounds_ratio"] = median(last) / median(first);
 }
 
+// True when no sprite of `screen` on the view still waits for its pixels: nothing showed half
+// loaded.
+bool drawnWhole(Object& screen) {
+    const Camera* cam = Camera::main();
+    const Vec3 eye = cam->transform().position();
+    const float halfHeight = cam->orthographicSize();
+    const float halfWidth = halfHeight * cam->aspect();
+    for (const SpriteRenderer* r : screen.getComponentsInChildren<SpriteRenderer>()) {
+        if (!r->sprite() || !r->sprite()->texture()) continue;
+        const Bounds b = r->bounds();
+        const bool onView = std::abs(b.center.x - eye.x) < b.extents.x + halfWidth &&
+                            std::abs(b.center.y - eye.y) < b.extents.y + halfHeight;
+        if (onView && r->sprite()->texture()->hasLoader()) return false;
+    }
+    return true;
+}
+
 void BM_TelescopeOpening(benchmark::State& state, bool gl, Vec2i size) {
     std::unique_ptr<GlWindow> window;
     if (gl) {
@@ -191,13 +223,41 @@ void BM_TelescopeOpening(benchmark::State& state, bool gl, Vec2i size) {
     }
     PlayRun run(size, window ? window->target() : nullptr);
     run.show(kHub, 5);
+    const std::vector<Object*> icons = hubIcons(run.screen(kHub));
+    const auto icon = std::find_if(icons.begin(), icons.end(), [](const Object* o) {
+        return o->name().ends_with(kScreens[kTelescope].name);
+    });
+    if (icon == icons.end()) {
+        state.SkipWithError("no telescope icon on the hub");
+        return;
+    }
+    const Vec2 at((*icon)->transform().position());
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    std::vector<double> hub, press, lift;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        run.show(kTelescope, 1);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        const auto before = Clock::now();
+        run.frame();
+        const auto t0 = Clock::now();
+        hub.push_back(ms(t0 - before));
+        run.touch(at, true);
+        const auto t1 = Clock::now();
+        run.touch(at, false);
+        const auto t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        press.push_back(ms(t1 - t0));
+        lift.push_back(ms(t2 - t1));
+        if (Game::game != kTelescope || !drawnWhole(run.screen(kTelescope))) {
+            state.SkipWithError("the tap did not show the telescope whole");
+            return;
+        }
         run.show(kHub, 3);
     }
+    state.counters["hub_ms"] = median(hub);
+    state.counters["press_ms"] = median(press);
+    state.counters["lift_ms"] = median(lift);
 }
 
 void BM_Frame(benchmark::State& state, int screen, Vec2i size) {
@@ -284,12 +344,15 @@ void printGoals(const RatioReporter& reporter) {
                 sz.c_str(), peak, size.x > 2000 ? 160 : 100, kRounds,
                 reporter.counter(walk, "hub_round8_MB"), reporter.counter(walk, "hub_round1_MB"),
                 reporter.counter(walk, "rounds_ratio"));
-        for (const char* renderer : {"software", "gl"})
-            if (const double ms =
-                    reporter.time("BM_TelescopeOpening/" + std::string(renderer) + "/" + sz + "/");
-                ms > 0)
-                std::printf("%s telescope opening frame, %s: %.1f ms (goal <= 50 ms)\n", sz.c_str(),
-                            renderer, ms);
+        for (const char* renderer : {"software", "gl"}) {
+            const std::string run = "BM_TelescopeOpening/" + std::string(renderer) + "/" + sz + "/";
+            if (const double ms = reporter.time(run); ms > 0)
+                std::printf(
+                    "%s telescope opening (press and lift), %s: %.1f ms (goal <= 50 ms); the "
+                    "press's frame %.2f ms vs a hub frame %.2f ms\n",
+                    sz.c_str(), renderer, ms, reporter.counter(run, "press_ms"),
+                    reporter.counter(run, "hub_ms"));
+        }
     }
     for (Vec2i size : {kSizes[0], Vec2i(1920, 1080), kSizes[1]}) {
         const std::string sz = sizeName(size);

@@ -121,7 +121,7 @@ static_assert(rowsInScreenOrder(), "kScreens: row i is Screen(i)");
 void buildPlayScene(Scene&, const PlaySceneOptions& options) {
     buildMainCamera(kBarColor);
 
-    kit::AssetCache& assets = kit::AssetCache::get();
+    kit::AssetCache& assets = kit::AssetCache::current();
     assets.reset();
     // The pixels the view's width takes: the whole window up to the widest aspect, then bars.
     const Vec2i window = Engine::current().screenSize();

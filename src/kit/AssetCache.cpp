@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/render/BilinearScale.h"
 #include "platform/render/PngImage.h"
 #include "platform/render/Texture.h"
 #include "platform/services/Platform.h"
@@ -11,10 +12,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 namespace kit {
@@ -41,6 +45,23 @@ Coverage coverage(const PngImage& image) {
     return empty ? Coverage::Empty : opaque ? Coverage::Opaque : Coverage::Partial;
 }
 
+// Drawn art leaves the decoding thread in the order GPU copies want (red and blue swapped), and
+// art seen larger than its pixels at its texture's size: its first draw only uploads it.
+void prepare(PngImage& image, Vec2i size) {
+    if (size == Vec2i(image.width, image.height)) {
+        std::uint8_t* p = image.rgba.data();
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) std::swap(p[i], p[i + 2]);
+        return;
+    }
+    PixelBuffer scaled(std::size_t(size.x) * size.y * 4);
+    BilinearScale({image.rgba.data(), image.width, image.height, image.width * 4},
+                  {scaled.data(), size.x, size.y, size.x * 4}, true)
+        .rows(0, size.y);
+    image.rgba = std::move(scaled);
+    image.width = size.x;
+    image.height = size.y;
+}
+
 }  // namespace
 
 // Decoding one file: `work` on a worker thread, then `finish` on the main thread to fill the
@@ -51,12 +72,18 @@ struct Job {
 };
 
 // Jobs run on worker threads in order; the main thread waits for one job at a time, or does it
-// itself when no worker has started it yet, so a frame waits only for what it shows.
+// itself when no worker has started it yet, so a frame waits only for what it shows. Of its
+// workers only the first `allowed` take jobs, until it is widened. A batch no entry waits on any
+// more is stopped: its workers start no new job and what they decoded goes, so the main thread
+// never waits for work it no longer wants.
 struct AssetCache::Batch {
-    enum State : int { Queued, Running, Done };
+    enum State : int { Queued, Running, Done, Dropped };
+    static constexpr int kMostWorkers = 8;
     std::vector<Job> jobs;
     std::unique_ptr<std::atomic<int>[]> states;
     std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
+    std::atomic<int> allowed{kMostWorkers};
     std::future<void> done;  // last, so that destroying a batch waits for its workers first
 
     explicit Batch(std::vector<Job> j)
@@ -69,24 +96,80 @@ struct AssetCache::Batch {
     }
     void runJob(std::size_t i) {
         jobs[i].work();
-        states[i] = Done;
+        if (stopped) {
+            jobs[i] = {};
+            states[i] = Dropped;
+        } else {
+            states[i] = Done;
+        }
         states[i].notify_all();
     }
     void run() {
-        auto work = [this] {
-            for (std::size_t i; (i = next++) < jobs.size();)
+        auto work = [this](int worker) {
+            for (int a; worker >= (a = allowed.load()) && !stopped;) allowed.wait(a);
+            for (std::size_t i; !stopped && (i = next++) < jobs.size();)
                 if (claim(i)) runJob(i);
         };
-        const std::size_t threads =
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+        const int threads =
+            std::min(std::clamp(int(std::thread::hardware_concurrency()), 1, kMostWorkers),
+                     int(jobs.size()));
         std::vector<std::jthread> workers;
-        for (std::size_t t = 1; t < std::min(threads, jobs.size()); ++t) workers.emplace_back(work);
-        work();
+        for (int t = 1; t < threads; ++t) workers.emplace_back(work, t);
+        work(0);
+    }
+    void widen() {
+        allowed = kMostWorkers;
+        allowed.notify_all();
     }
     void wait(std::size_t i) {
         if (claim(i)) return runJob(i);
         for (int s; (s = states[i].load()) != Done;) states[i].wait(s);
     }
+    /// Main thread, once no entry refers to the batch.
+    void stop() {
+        stopped = true;
+        widen();  // the waiting workers end
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            if (int s = Done; states[i].compare_exchange_strong(s, Dropped)) jobs[i] = {};
+    }
+    bool finished() const {
+        return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+};
+
+// malloc_trim walks every heap and can take milliseconds: the memory goes back from a thread of
+// its own, and a request made while it runs makes it go round once more.
+class AssetCache::Trimmer {
+public:
+    ~Trimmer() {
+        if (running_.valid()) running_.wait();
+    }
+    void request() {
+        {
+            std::lock_guard lock(mutex_);
+            if (busy_) {
+                again_ = true;
+                return;
+            }
+            busy_ = true;
+        }
+        running_ = std::async(std::launch::async, [this] {
+            for (;;) {
+                malloc_trim(0);
+                std::lock_guard lock(mutex_);
+                if (!again_) {
+                    busy_ = false;
+                    return;
+                }
+                again_ = false;
+            }
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    bool busy_ = false, again_ = false;
+    std::future<void> running_;
 };
 
 // One cached file, art or sound: its handle exists from the start, its decoded data comes and
@@ -119,11 +202,14 @@ public:
             Coverage coverage = Coverage::Partial;
         };
         auto decoded = std::make_shared<Decoded>();
-        return {[file = file_, decoded] {
+        return {[file = file_, decoded, size = texture->size(), plain = plain_] {
                     std::ifstream in(file, std::ios::binary);
                     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-                    decoded->image = PngImage::decode(bytes);
-                    if (decoded->image.ok()) decoded->coverage = coverage(decoded->image);
+                    PngImage& image = decoded->image;
+                    image = PngImage::decode(bytes);
+                    if (!image.ok()) return;
+                    decoded->coverage = coverage(image);
+                    if (decoded->coverage != Coverage::Empty && !plain) prepare(image, size);
                 },
                 [texture = texture, file = file_, decoded, plain = plain_, empty = empty_] {
                     PngImage& image = decoded->image;
@@ -138,7 +224,7 @@ public:
                         return;
                     }
                     texture->fill(image.width, image.height, std::move(image.rgba),
-                                  decoded->coverage == Coverage::Opaque && !plain);
+                                  decoded->coverage == Coverage::Opaque && !plain, !plain);
                 }};
     }
     bool unload() override {
@@ -184,7 +270,13 @@ bool AssetCache::readSize(const std::string& file, int& width, int& height) {
     return in && PngImage::readSize(head, width, height);
 }
 
-AssetCache& AssetCache::get() {
+AssetCache::AssetCache() : trimmer_(std::make_unique<Trimmer>()) {}
+
+AssetCache::~AssetCache() {
+    for (const auto& batch : batches_) batch->stop();
+}
+
+AssetCache& AssetCache::current() {
     static AssetCache cache;
     return cache;
 }
@@ -211,7 +303,8 @@ AssetCache::Recording AssetCache::record(int screen) {
 
 AssetCache::Recording AssetCache::unrecorded() { return Recording(*this, -1); }
 
-std::unique_ptr<AssetCache::Item> AssetCache::makeArt(const std::string& path) const {
+std::unique_ptr<AssetCache::Item> AssetCache::makeArt(const std::string& path,
+                                                      float shownPixelsPerUnit) const {
     const auto plainFile = resolve(path, Resources::Kind::Image);
     std::optional<std::string> file = plainFile;
     int density = kPlainDensity;
@@ -233,6 +326,18 @@ std::unique_ptr<AssetCache::Item> AssetCache::makeArt(const std::string& path) c
     if (int plainWidth = 0, plainHeight = 0;
         density != kPlainDensity && readSize(*plainFile, plainWidth, plainHeight))
         pixelsPerUnit = float(kPlainDensity) * float(width) / float(plainWidth);
+    // Art seen larger than its pixels is decoded at the size it is seen at, on the decoding
+    // thread, in whole pixels rounded up as a draw rounds them: its first draw only uploads it.
+    if (!plain_ && shownPixelsPerUnit > pixelsPerUnit) {
+        const float k = shownPixelsPerUnit / pixelsPerUnit;
+        const int w = int(std::ceil(float(width) * k - 0.01f));
+        const int h = int(std::ceil(float(height) * k - 0.01f));
+        if (w - width > 1 || h - height > 1) {
+            pixelsPerUnit *= float(w) / float(width);
+            width = w;
+            height = h;
+        }
+    }
     auto texture = Texture::unloaded(width, height);
     texture->setStatic(!plain_);
     return std::make_unique<ArtItem>(std::move(texture), *file, pixelsPerUnit, plain_);
@@ -277,8 +382,9 @@ T* AssetCache::entry(const std::string& path, const char* what, Make make) {
     return item;
 }
 
-std::optional<AssetCache::Art> AssetCache::art(const std::string& path, Load when) {
-    auto* item = entry<ArtItem>(path, "sprite", [&] { return makeArt(path); });
+std::optional<AssetCache::Art> AssetCache::art(const std::string& path, Load when,
+                                               float shownPixelsPerUnit) {
+    auto* item = entry<ArtItem>(path, "sprite", [&] { return makeArt(path, shownPixelsPerUnit); });
     if (!item) return std::nullopt;
     if (when == Load::WhenDrawn) entries_.at(path).whenDrawn = true;
     return Art{item->texture, item->pixelsPerUnit};
@@ -301,15 +407,25 @@ std::vector<std::string> AssetCache::manifest(int screen) const {
     return it == manifests_.end() ? std::vector<std::string>{} : it->second;
 }
 
-void AssetCache::decode(const std::vector<Entry*>& entries) {
+void AssetCache::decode(const std::vector<Entry*>& entries, Threads threads) {
     std::vector<Job> jobs;
     for (Entry* e : entries) jobs.push_back(e->item->load());
     auto batch = std::make_shared<Batch>(std::move(jobs));
+    if (threads == Threads::One) batch->allowed = 1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         entries[i]->pending = batch;
         entries[i]->slot = i;
     }
     batch->done = std::async(std::launch::async, [b = batch.get()] { b->run(); });
+    batches_.push_back(std::move(batch));
+}
+
+void AssetCache::reap() {
+    std::erase_if(batches_, [](const std::shared_ptr<Batch>& b) {
+        if (b.use_count() > 1) return false;
+        if (!b->stopped) b->stop();
+        return b->finished();
+    });
 }
 
 void AssetCache::take(Entry& e) {
@@ -319,16 +435,26 @@ void AssetCache::take(Entry& e) {
     batch->jobs[e.slot].finish();
 }
 
-void AssetCache::prefetch(int screen) {
+void AssetCache::prefetch(int screen, Threads threads) {
     std::vector<Entry*> wanted;
     for (const std::string& path : manifest(screen)) {
         Entry& e = entries_.at(path);
+        if (e.pending && threads == Threads::All) e.pending->widen();
         if (!e.item->isLoaded() && !e.pending) wanted.push_back(&e);
     }
     // What the screen shows at once first; the pieces it draws as they come into view after.
     std::stable_partition(wanted.begin(), wanted.end(),
                           [](const Entry* e) { return !e->whenDrawn; });
-    if (!wanted.empty()) decode(wanted);
+    if (!wanted.empty()) decode(wanted, threads);
+    reap();
+}
+
+void AssetCache::cancelPrefetch(int screen) {
+    for (const std::string& path : manifest(screen)) {
+        Entry& e = entries_.at(path);
+        if (e.holds == 0) e.pending.reset();
+    }
+    reap();
 }
 
 void AssetCache::acquire(int screen) {
@@ -379,8 +505,9 @@ void AssetCache::trim() {
         bytes -= itemBytes;
         unloaded = true;
     }
+    reap();
     // The decoders' threads leave freed memory in malloc's arenas; give it back to the system.
-    if (unloaded) malloc_trim(0);
+    if (unloaded) trimmer_->request();
 }
 
 bool AssetCache::isLoaded(const std::string& path) const {
@@ -388,10 +515,14 @@ bool AssetCache::isLoaded(const std::string& path) const {
     return it != entries_.end() && it->second.item->isLoaded();
 }
 
+bool AssetCache::isDecoding(const std::string& path) const {
+    auto it = entries_.find(path);
+    return it != entries_.end() && it->second.pending && !it->second.item->isLoaded();
+}
+
 bool AssetCache::loadsWhenDrawn(const std::string& path) const {
     auto it = entries_.find(path);
-    return it != entries_.end() && it->second.whenDrawn && it->second.pending &&
-           !it->second.item->isLoaded();
+    return it != entries_.end() && it->second.whenDrawn && isDecoding(path);
 }
 
 std::size_t AssetCache::loadedBytes() const {
@@ -403,6 +534,8 @@ std::size_t AssetCache::loadedBytes() const {
 
 void AssetCache::reset() {
     entries_.clear();
+    for (const auto& batch : batches_) batch->stop();
+    batches_.clear();
     manifests_.clear();
     missing_.clear();
     recording_ = -1;

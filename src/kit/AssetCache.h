@@ -31,7 +31,8 @@ public:
     /// The shipped "art/" folder's density: what direct loads and the plain mode use.
     static constexpr int kPlainDensity = 100;
 
-    static AssetCache& get();
+    static AssetCache& current();
+    ~AssetCache();
     /// The size of a PNG file from its header; false when it is no PNG.
     static bool readSize(const std::string& file, int& width, int& height);
 
@@ -48,8 +49,10 @@ public:
     /// screen's, so it is usually there already).
     enum class Load { WithScreen, WhenDrawn };
     /// The art of a resource path ("art/hub/background"); nullopt when there is no such file
-    /// (logged once per path).
-    std::optional<Art> art(const std::string& path, Load when = Load::WithScreen);
+    /// (logged once per path). Art first asked for with the pixels per world unit it will be
+    /// seen at, when that is more than its own, is decoded at that size.
+    std::optional<Art> art(const std::string& path, Load when = Load::WithScreen,
+                           float shownPixelsPerUnit = 0.f);
     /// The clip of a resource path ("audio/tap"); nullptr when there is no such file or it
     /// cannot be read (logged once per path).
     std::shared_ptr<AudioClip> clip(const std::string& path);
@@ -74,14 +77,23 @@ public:
 
     /// The paths a screen's builder asked for, in order, but for those kept loaded for the run.
     std::vector<std::string> manifest(int screen) const;
-    /// Starts decoding a screen's art on a worker thread; acquire() takes the result.
-    void prefetch(int screen);
+    /// How many threads decode a prefetch: all it can use, or one, while the screen on show still
+    /// draws (the press on an icon that opens a screen on its lift).
+    enum class Threads { All, One };
+    /// Starts decoding a screen's art on worker threads; acquire() takes the result. Asked for
+    /// all threads, a prefetch already under way on one gets all.
+    void prefetch(int screen, Threads threads = Threads::All);
+    /// Lets go of what a prefetch decoded, or is decoding, for a screen no one holds (the press
+    /// that would have opened it did not).
+    void cancelPrefetch(int screen);
     /// Holds a screen's art and has all of it loaded when it returns, but for what loads when
     /// drawn.
     void acquire(int screen);
     void release(int screen);
 
     bool isLoaded(const std::string& path) const;
+    /// Being decoded, or queued to be, for a prefetch or an acquire that has not taken it yet.
+    bool isDecoding(const std::string& path) const;
     /// Held, not loaded yet, and loaded by its first draw (Load::WhenDrawn).
     bool loadsWhenDrawn(const std::string& path) const;
     /// Decoded bytes of the art and sounds loaded now.
@@ -98,7 +110,9 @@ public:
     void reset();
 
 private:
+    AssetCache();
     struct Batch;
+    class Trimmer;
     class Item;
     class ArtItem;
     class ClipItem;
@@ -111,13 +125,15 @@ private:
         std::shared_ptr<Batch> pending;
         std::size_t slot = 0;
     };
-    std::unique_ptr<Item> makeArt(const std::string& path) const;
+    std::unique_ptr<Item> makeArt(const std::string& path, float shownPixelsPerUnit) const;
     /// The item of a path, made by `make` when new, recorded or loaded as asked for.
     template <class T, class Make>
     T* entry(const std::string& path, const char* what, Make make);
-    void decode(const std::vector<Entry*>& entries);
+    void decode(const std::vector<Entry*>& entries, Threads threads);
     void take(Entry& entry);
     void trim();
+    /// Stops the batches no entry waits on and forgets the ones whose workers have ended.
+    void reap();
 
     std::map<std::string, Entry> entries_;
     std::map<int, std::vector<std::string>> manifests_;
@@ -127,6 +143,8 @@ private:
     std::size_t budget_ = 0;
     std::uint64_t clock_ = 0;
     bool plain_ = false;
+    std::vector<std::shared_ptr<Batch>> batches_;  // until their workers end
+    std::unique_ptr<Trimmer> trimmer_;
 };
 
 }  // namespace kit

@@ -14,11 +14,13 @@ std::string file(const std::string& path) {
 }
 
 std::shared_ptr<Sprite> sprite(const std::string& path, float pivotX, float pivotY) {
-    auto art = AssetCache::get().art(path);
+    auto art = AssetCache::current().art(path);
     if (!art) return nullptr;
     return Sprite::create(art->texture, Vec2(pivotX, pivotY), art->pixelsPerUnit);
 }
 
-std::shared_ptr<AudioClip> clip(const std::string& path) { return AssetCache::get().clip(path); }
+std::shared_ptr<AudioClip> clip(const std::string& path) {
+    return AssetCache::current().clip(path);
+}
 
 }  // namespace kit

@@ -10,8 +10,10 @@
 #include "kit/View.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -34,8 +36,22 @@ Object* spriteObject(const std::string& name, Object* parent, const std::string&
     return o;
 }
 
+namespace {
+
+// The pixels per unit a view `width` units across shows, with the window as it is now (wider
+// than the widest shape, the view keeps to that shape's width); 0 where the renderer scales art
+// as it draws it, so art is best decoded at its own size.
+float shownPixelsPerUnit(float width) {
+    RenderSystem* render = RenderSystem::find();
+    if (render && RenderSystem::scalesAsItDraws(render->target())) return 0.f;
+    const Vec2i window = Engine::current().screenSize();
+    return std::min(float(window.x), float(window.y) * view::kMaxAspect) / width;
+}
+
+}  // namespace
+
 Object* tiles(const std::string& name, Object* parent, const std::string& path, Vec3 localPosition,
-              const char* layer, int order, Vec2* size) {
+              const char* layer, int order, Vec2* size, const FirstView* firstView) {
     Object* whole = Object::create(name, parent);
     whole->transform().setLocalPosition(localPosition);
     const auto tileAt = [&](int column, int row) {
@@ -76,8 +92,19 @@ Object* tiles(const std::string& name, Object* parent, const std::string& path, 
     };
     std::stable_sort(grid.begin(), grid.end(),
                      [&](const Tile& a, const Tile& b) { return distance(a) < distance(b); });
+    // The first view as tall as the tallest shape shows it.
+    const auto onFirstView = [&](const Tile& t) {
+        if (!firstView) return false;
+        const Vec2 half(firstView->width * 0.5f, firstView->width / view::kMinAspect * 0.5f);
+        const Vec2 lo = Vec2(localPosition) + t.at - Vec2(0.f, t.size.y);
+        const Vec2 hi = lo + t.size;
+        return lo.x < firstView->centre.x + half.x && hi.x > firstView->centre.x - half.x &&
+               lo.y < firstView->centre.y + half.y && hi.y > firstView->centre.y - half.y;
+    };
+    const float firstViewDensity = firstView ? shownPixelsPerUnit(firstView->width) : 0.f;
     for (const Tile& t : grid) {
-        auto art = AssetCache::get().art(tileAt(t.column, t.row), AssetCache::Load::WhenDrawn);
+        auto art = AssetCache::current().art(tileAt(t.column, t.row), AssetCache::Load::WhenDrawn,
+                                             onFirstView(t) ? firstViewDensity : 0.f);
         if (!art) continue;
         Object* o = Object::create(std::to_string(t.column) + "-" + std::to_string(t.row), whole);
         o->transform().setLocalPosition({t.at.x, t.at.y, 0.f});
@@ -128,7 +155,7 @@ AudioSource* buttonClick() {
     constexpr const char* kName = "[ButtonClick]";
     if (Object* o = Object::find(kName))
         if (auto* source = o->getComponent<AudioSource>()) return source;
-    auto shared = AssetCache::get().unrecorded();  // every screen's buttons share it
+    auto shared = AssetCache::current().unrecorded();  // every screen's buttons share it
     return audioSource(*Object::create(kName), "audio/button");
 }
 

@@ -24,13 +24,22 @@ namespace kit {
 Object* spriteObject(const std::string& name, Object* parent, const std::string& spritePath,
                      Vec3 localPosition, const char* layer = SortingLayers::Default, int order = 0,
                      Vec2 pivot = Vec2(0.5f));
+/// The view a screen opens on, in its parent's units: the point at its middle and how many
+/// units it shows across the window.
+struct FirstView {
+    Vec2 centre;
+    float width;
+};
 /// A picture the build cuts into tiles (`path`/<column>-<row>, cmake/Assets.cmake): a child
 /// object of `parent` whose children draw the tiles where they lie in the whole, centred on the
 /// object. A tile is loaded when it is first drawn and has a GPU copy only once it comes near the
-/// view, so a picture larger than the view costs what the view shows. `size` receives the
-/// whole's size in units (zero when there are no tiles).
+/// view, so a picture larger than the view costs what the view shows; where the renderer would
+/// scale them on the CPU, the tiles on `firstView` are decoded at the size it shows them, so the
+/// first frame only uploads them. `size` receives the whole's size in units (zero when there are
+/// no tiles).
 Object* tiles(const std::string& name, Object* parent, const std::string& path, Vec3 localPosition,
-              const char* layer, int order, Vec2* size = nullptr);
+              const char* layer, int order, Vec2* size = nullptr,
+              const FirstView* firstView = nullptr);
 /// A box collider over the whole of the object's sprite, wherever its pivot is.
 BoxCollider2D* fitBoxCollider(Object& object);
 /// The screen's background: its sprite centred and scaled evenly to cover a little more than

@@ -154,7 +154,7 @@ UIRect* centred(const std::string& name, Object* parent, Vec2 position, Vec2 siz
 /// UI art at the density of the canvas rather than of the world: one artwork pixel is drawn
 /// as one canvas unit, so the art is picked for the screen's pixels per canvas unit.
 std::shared_ptr<Sprite> uiSprite(const std::string& path) {
-    AssetCache& cache = AssetCache::get();
+    AssetCache& cache = AssetCache::current();
     const int world = cache.density();
     // The canvas is this many units of art (kDefaultPixelsPerUnit artwork pixels each) high.
     const float canvasUnits = kCanvasHeight / Sprite::kDefaultPixelsPerUnit;

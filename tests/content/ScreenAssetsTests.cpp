@@ -4,6 +4,7 @@
 
 #include "app/Game.h"
 #include "content/PlayScene.h"
+#include "games/hub/HubScreen.h"
 #include "kit/AssetCache.h"
 #include "platform/render/RenderSystem.h"
 
@@ -49,7 +50,7 @@ protected:
 
     static bool isArt(const std::string& path) { return path.starts_with("art/"); }
 
-    kit::AssetCache& cache = kit::AssetCache::get();
+    kit::AssetCache& cache = kit::AssetCache::current();
     Game* game = nullptr;
 };
 
@@ -100,4 +101,42 @@ TEST_F(ScreenAssetsTest, SkeletonPartsLoadWithTheirScreensArt) {
     EXPECT_FALSE(cache.isLoaded("art/princess/head"));  // not before the hub shows
     show(Screen::Hub);
     EXPECT_TRUE(cache.isLoaded("art/princess/head"));
+}
+
+TEST_F(ScreenAssetsTest, APressOnAnIconStartsItsArtAndAFingerThatLeavesWithoutOpeningLetsItGo) {
+    constexpr Screen kTelescope = Screen::Telescope;
+    show(Screen::Hub);
+    const std::vector<Object*> icons = hubIcons(*game->object().findChild("Hub"));
+    const auto icon = std::find_if(icons.begin(), icons.end(), [](const Object* o) {
+        return o->name().ends_with(kScreens[screenIndex(kTelescope)].name);
+    });
+    ASSERT_NE(icon, icons.end());
+    const Vec2 at((*icon)->transform().position());
+    const auto own = ownArt(kTelescope);
+    const auto decoding = [&] {
+        return int(std::count_if(own.begin(), own.end(),
+                                 [&](const std::string& p) { return cache.isDecoding(p); }));
+    };
+    // Slid off the icon before the lift, or taken by the system: nothing opens and the art goes.
+    for (const bool slides : {true, false}) {
+        touchDown(at);
+        step();
+        EXPECT_EQ(decoding(), int(own.size())) << slides;
+        EXPECT_EQ(Game::game, screenIndex(Screen::Hub));
+        if (slides) {
+            touchMove(at + Vec2(0.f, -3.f));
+            step();
+            touchUp(at + Vec2(0.f, -3.f));
+        } else {
+            touchCancel();
+        }
+        step();
+        EXPECT_EQ(Game::game, screenIndex(Screen::Hub));
+        EXPECT_EQ(decoding(), 0) << slides;
+        EXPECT_EQ(loadedCount(own), 0) << slides;
+    }
+    // A tap opens it with what its press started.
+    tap(at);
+    ASSERT_EQ(Game::game, screenIndex(kTelescope));
+    EXPECT_EQ(loadedCount(manifest(kTelescope), true), int(manifest(kTelescope).size()));
 }

@@ -11,6 +11,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
@@ -69,7 +70,7 @@ protected:
         return Texture::load(kit::file(path));
     }
 
-    kit::AssetCache& cache = kit::AssetCache::get();
+    kit::AssetCache& cache = kit::AssetCache::current();
     std::vector<std::string> log;
     Object* screen = nullptr;
     Object* button = nullptr;
@@ -237,4 +238,73 @@ TEST_F(AssetCacheTest, EachDensityKeepsTheArtsWorldSize) {
         EXPECT_NEAR(sprite->size().y, artwork->height() / 100.f, 1e-3f) << density;
         EXPECT_NEAR(sprite->texture()->width() / sprite->size().x, float(density), 1.f) << density;
     }
+}
+
+TEST_F(AssetCacheTest, TilesOnTheFirstViewAreDecodedAtTheSizeItShowsThemAndDrawTheSame) {
+    // The view zoomed in to 13 units across the test's 1280 x 720 window.
+    constexpr float kAcross = 13.f;
+    camera().setOrthographicSize(kAcross * 720.f / 1280.f * 0.5f);
+    const kit::FirstView first{{0.f, 0.f}, kAcross};
+    std::vector<Texture*> seen;  // the on-view tiles' textures, from one build and the other
+    std::vector<std::shared_ptr<Texture>> shots;
+    for (const kit::FirstView* view : {static_cast<const kit::FirstView*>(nullptr), &first}) {
+        cache.reset();
+        cache.setDensity(kit::AssetCache::pickDensity(1280, 18.f));
+        constexpr int kTiled = kScreen + 1;
+        Object* tiled = nullptr;
+        {
+            auto recording = cache.record(kTiled);
+            tiled = kit::tiles("Landscape", nullptr, "art/telescope/landscape", {0, 0, 0},
+                               SortingLayers::Default, 0, nullptr, view);
+        }
+        screen->setActive(false);
+        cache.acquire(kTiled);
+        for (const SpriteRenderer* t : tiled->getComponentsInChildren<SpriteRenderer>()) {
+            const Bounds b = t->bounds();
+            // Every piece keeps its place and size in the world whatever its pixels.
+            EXPECT_NEAR(b.size().x, t->sprite()->texture()->width() / t->sprite()->pixelsPerUnit(),
+                        1e-3f);
+            const bool onView =
+                std::abs(b.center.x) < b.extents.x + kAcross * 0.5f &&
+                std::abs(b.center.y) < b.extents.y + kAcross * 720.f / 1280.f * 0.5f;
+            const auto& texture = t->sprite()->texture();
+            if (view && onView) {
+                EXPECT_NEAR(float(texture->width()) / b.size().x, 1280.f / kAcross, 1.f)
+                    << t->object().name();
+            } else {
+                EXPECT_NEAR(float(texture->width()) / b.size().x, float(cache.density()), 1.f)
+                    << t->object().name();
+            }
+            if (view && onView) seen.push_back(texture.get());
+        }
+        auto shot = RenderSystem::find()->requestCapture(Rect(0, 0, 1280, 720));
+        step();
+        shots.push_back(shot->texture);
+        // Decoded at the size drawn: the first draw only uploads it.
+        for (Texture* t : seen) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(t->gpuTexture(RenderSystem::find()->target()), nullptr, nullptr, &w,
+                             &h);
+            EXPECT_EQ(Vec2i(w, h), t->size());
+        }
+        cache.release(kTiled);
+        Object::destroy(tiled);
+        step();
+    }
+    EXPECT_FALSE(seen.empty());
+    EXPECT_EQ(shots[0]->getPixels(), shots[1]->getPixels());
+}
+
+TEST_F(AssetCacheTest, APrefetchNoOneTakesIsLetGoAndAnAcquireStartsAfresh) {
+    cache.prefetch(kScreen);
+    EXPECT_TRUE(cache.isDecoding(kBackground));
+    cache.cancelPrefetch(kScreen);
+    EXPECT_FALSE(cache.isDecoding(kBackground));
+    step(3);
+    EXPECT_FALSE(cache.isLoaded(kBackground));  // what was decoded never fills it
+    EXPECT_EQ(cache.loadedBytes(), 0u);
+    cache.acquire(kScreen);
+    EXPECT_TRUE(cache.isLoaded(kBackground));
+    EXPECT_TRUE(cache.isLoaded(kButton));
+    cache.release(kScreen);
 }

@@ -10,6 +10,7 @@
 #include "games/hub/GameControllerMain.h"
 #include "input/TouchEvent.h"
 #include "input/TouchGameObject.h"
+#include "kit/AssetCache.h"
 #include "kit/Assets.h"
 #include "kit/Gate.h"
 #include "kit/SceneKit.h"
@@ -96,6 +97,22 @@ Object* buildPrincess(Object* screen, GameControllerMain& controller) {
     return princess;
 }
 
+/// The game opens on the lift; its art starts decoding on the press, on one thread so that the
+/// hub still draws at its pace (the lift's opening takes all), and goes again when the finger
+/// leaves without opening it.
+void prefetchOnPress(TouchEvent& touch, int screen) {
+    touch.onTouchBegan.add(
+        [screen] { kit::AssetCache::current().prefetch(screen, kit::AssetCache::Threads::One); });
+    const auto cancel = [screen] { kit::AssetCache::current().cancelPrefetch(screen); };
+    touch.onTouchCanceled.add(cancel);
+    // Ended comes before the click, with the hit of the lift already taken.
+    touch.onTouchEnded.add([self = Ref<TouchEvent>(&touch), cancel] {
+        const bool onIcon = self && self->raycastHit2D && self->raycastHit2D.object &&
+                            self->raycastHit2D.object->name() == self->object().name();
+        if (!onIcon) cancel();
+    });
+}
+
 void buildIcons(ScreenContext& context, Object* screen, GameControllerMain& controller) {
     Ref<Game> game(&context.game);
     int k = 0;  // the icon's place in the grid
@@ -106,9 +123,11 @@ void buildIcons(ScreenContext& context, Object* screen, GameControllerMain& cont
                       kIconGrid.y + kIconSpacing.y * float(k / kIconColumns), 0.f};
         Object* icon = kit::spriteObject(std::string(kIconPrefix) + entry.name, screen, entry.icon,
                                          at, SortingLayers::UI);
-        kit::button(*icon).onTouchClick.add([game, row] {
+        TouchEvent& touch = kit::button(*icon);
+        touch.onTouchClick.add([game, row] {
             if (game) game->selectGame(row);
         });
+        prefetchOnPress(touch, row);
         controller.gameIcons.push_back(Ref<Transform>(&icon->transform()));
         ++k;
     }

@@ -49,7 +49,12 @@ Sequence GameControllerTelescope::activeTouch() {
 
 void GameControllerTelescope::setCameraWidth(int width) const {
     if (!mainCamera) return;
-    if (auto* fitter = mainCamera->getComponent<ScaleWidthCamera>()) fitter->targetWidth = width;
+    if (auto* fitter = mainCamera->getComponent<ScaleWidthCamera>()) {
+        fitter->targetWidth = width;
+        // Refitted now: the tap that opens or leaves the screen comes after the camera's own
+        // update, and the frame it is in must be drawn, and its art copied, at the new width.
+        fitter->update();
+    }
 }
 
 void GameControllerTelescope::onTouchBegan(int, Vec2 touchPosition) {

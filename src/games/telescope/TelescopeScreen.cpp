@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/ScaleWidthCamera.h"
 #include "camera/ViewAnchor.h"
 #include "fx/FollowPoints.h"
 #include "fx/SenoidalAnimation.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GradientRenderer.h"
+#include "platform/render/RadialGradientRenderer.h"
 
 namespace {
 
@@ -51,8 +53,13 @@ const Vec3 kBalloon{8.5f, 3.2f, 0.f};
 /// The boat on the lake, drifting to and fro and rocking.
 const Vec3 kBoat{0.2f, -2.3f, 0.f};
 constexpr float kBoatScale = 0.8f;
-/// The lens's rim is a smooth gradient, drawn at a quarter of its size.
-constexpr float kLensScale = 4.f;
+/// The lens's dark rim: an elliptical gradient over a rectangle that covers the view at every
+/// shape, clear in the middle.
+const Vec2 kLensSize{14.f, 10.f};
+constexpr float kLensRadius = 0.62f;
+const ColorStop kLensStops[] = {{0.72f, Color::rgba8(0x1c, 0x14, 0x30, 0)},
+                                {0.92f, Color::rgba8(0x1c, 0x14, 0x30, 140)},
+                                {1.f, Color::rgba8(0x1c, 0x14, 0x30, 204)}};
 
 void buildSky(Object* screen) {
     Object* sky = Object::create("Sky", screen);
@@ -117,16 +124,25 @@ Object* buildTelescopeScreen(ScreenContext& context) {
     buildSky(screen);
     buildClouds(screen);
     Vec2 landscapeSize{0.f};
-    Object* landscape = kit::tiles("Landscape", screen, "art/telescope/landscape", {0, 0, 0},
-                                   SortingLayers::Background, kLandscapeOrder, &landscapeSize);
+    // Each visit opens centred, zoomed in.
+    const auto* fitter =
+        Camera::main() ? Camera::main()->getComponent<ScaleWidthCamera>() : nullptr;
+    const kit::FirstView opening{
+        {0.f, 0.f}, float(Controller::kOpenWidth) / (fitter ? fitter->pixelsToUnits : 100.f)};
+    Object* landscape =
+        kit::tiles("Landscape", screen, "art/telescope/landscape", {0, 0, 0},
+                   SortingLayers::Background, kLandscapeOrder, &landscapeSize, &opening);
     landscape->setTag("DragArea");
     landscape->addComponent<BoxCollider2D>()->setSize(landscapeSize);
     buildLife(screen);
 
     // The lens's dark rim stays on the view wherever the telescope turns.
-    Object* lens =
-        kit::spriteObject("Lens", screen, "art/telescope/vignette", {0, 0, 0}, SortingLayers::UI);
-    lens->transform().setLocalScale({kLensScale, kLensScale, 1.f});
+    Object* lens = Object::create("Lens", screen);
+    auto* rim = lens->addComponent<RadialGradientRenderer>();
+    rim->size = kLensSize;
+    rim->radius = kLensRadius;
+    rim->stops.assign(std::begin(kLensStops), std::end(kLensStops));
+    rim->setSortingLayerName(SortingLayers::UI);
     auto* onView = lens->addComponent<ViewAnchor>();
     onView->corner = {0.f, 0.f};
     onView->inset = {0.f, 0.f};

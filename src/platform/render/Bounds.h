@@ -11,6 +11,11 @@ struct Bounds {
     static Bounds fromMinMax(const Vec3& lo, const Vec3& hi) {
         return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
     }
+    /// An upright rectangle of `size` centred on the origin of `m`.
+    static Bounds ofUprightRect(const Mat4& m, Vec2 size) {
+        const Vec3 a(m * Vec4(-size * 0.5f, 0.f, 1.f)), b(m * Vec4(size * 0.5f, 0.f, 1.f));
+        return fromMinMax(glm::min(a, b), glm::max(a, b));
+    }
     Vec3 min() const { return center - extents; }
     Vec3 max() const { return center + extents; }
     Vec3 size() const { return extents * 2.f; }

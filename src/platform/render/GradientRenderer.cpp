@@ -9,20 +9,6 @@
 GradientRenderer::GradientRenderer() = default;
 GradientRenderer::~GradientRenderer() = default;
 
-Color GradientRenderer::colorAt(float t) const {
-    if (stops.empty()) return Color::clear();
-    if (t <= stops.front().offset) return stops.front().color;
-    for (std::size_t i = 1; i < stops.size(); ++i) {
-        const Stop& a = stops[i - 1];
-        const Stop& b = stops[i];
-        if (t > b.offset) continue;
-        const float span = b.offset - a.offset;
-        const float k = span > 0.f ? (t - a.offset) / span : 1.f;
-        return Color::fromVec4(glm::mix(a.color.toVec4(), b.color.toVec4(), k));
-    }
-    return stops.back().color;
-}
-
 void GradientRenderer::draw(RenderContext& context) {
     const Vec3 scale = transform().lossyScale();
     const float shown = std::abs(size.y * scale.y) * context.pixelsPerUnit();
@@ -39,7 +25,5 @@ void GradientRenderer::draw(RenderContext& context) {
 }
 
 Bounds GradientRenderer::bounds() const {
-    const Mat4 m = transform().localToWorldMatrix();
-    const Vec3 lo(m * Vec4(-size * 0.5f, 0.f, 1.f)), hi(m * Vec4(size * 0.5f, 0.f, 1.f));
-    return Bounds::fromMinMax(glm::min(lo, hi), glm::max(lo, hi));
+    return Bounds::ofUprightRect(transform().localToWorldMatrix(), size);
 }

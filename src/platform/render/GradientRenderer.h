@@ -4,6 +4,7 @@
 // remade only when that height changes, and only the part on the view is drawn, stretched
 // across. Upright only (no turn of the object or the camera).
 #include "platform/core/Math.h"
+#include "platform/render/ColorStops.h"
 #include "platform/render/Renderer.h"
 
 #include <memory>
@@ -13,10 +14,8 @@ class Texture;
 
 class GradientRenderer : public Renderer {
 public:
-    struct Stop {
-        float offset;  // 0 at the top edge, 1 at the bottom one
-        Color color;
-    };
+    /// Offset 0 is the top edge, 1 the bottom one.
+    using Stop = ColorStop;
     /// Size in world units at scale 1.
     Vec2 size{1.f};
     /// In ascending offset; colours between two stops mix evenly, in the colours' own values.
@@ -26,7 +25,7 @@ public:
     ~GradientRenderer() override;
 
     /// The colour `t` of the way down (0..1).
-    Color colorAt(float t) const;
+    Color colorAt(float t) const { return ::colorAt(stops, t); }
 
     void draw(RenderContext& context) override;
     Bounds bounds() const override;

@@ -1,7 +1,8 @@
 #pragma once
-// Bytes of decoded pixels. Large buffers are mapped straight from the system and unmapped when
-// they go, so an image decoded on a worker thread never stays behind in that thread's malloc
-// heap once its texture lets it go. Move-only; the bytes start zeroed.
+// Bytes of decoded pixels. Large buffers are mapped straight from the system and given back when
+// they go (by a thread of their own, soon after), so an image decoded on a worker thread never
+// stays behind in that thread's malloc heap once its texture lets it go. Move-only; the bytes
+// start zeroed.
 #include <cstddef>
 #include <cstdint>
 

@@ -88,11 +88,12 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
     const float w = glm::length(u), h = glm::length(v);
     if (w < 1e-4f || h < 1e-4f) return;
     const Vec2 centre = m.apply(Vec2((0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y));
-    // Nothing of it on the viewport: no copy is made for it, so art far from the view costs
-    // nothing on the GPU.
-    const Vec2 reach = (glm::abs(u) + glm::abs(v)) * 0.5f;
-    if (centre.x + reach.x < clip_.x || centre.x - reach.x > clip_.x + clip_.width ||
-        centre.y + reach.y < clip_.y || centre.y - reach.y > clip_.y + clip_.height)
+    // Nothing of it on the viewport, or only an edge along the viewport's (pieces of a picture
+    // meet there): no copy is made for it, so art far from the view costs nothing on the GPU.
+    constexpr float kTouch = 0.01f;
+    const Vec2 reach = (glm::abs(u) + glm::abs(v)) * 0.5f - kTouch;
+    if (centre.x + reach.x <= clip_.x || centre.x - reach.x >= clip_.x + clip_.width ||
+        centre.y + reach.y <= clip_.y || centre.y - reach.y >= clip_.y + clip_.height)
         return;
     const bool whole = region.x == 0 && region.y == 0 && region.width == texture.width() &&
                        region.height == texture.height();
@@ -167,25 +168,46 @@ void RenderContext::copyQuad(Texture& texture, const Rect& region, Vec2 size, Ve
     SDL_RenderGeometry(r, tex, out, 4, kIdx, 6);
 }
 
-void RenderContext::drawColumn(Texture& column, Vec2 size, const Mat4& world) {
+RenderContext::Placement RenderContext::placeUpright(Vec2 size, const Mat4& world) const {
     const Affine m = toPixels(world);
     const Vec2 a = m.apply(-size * 0.5f), b = m.apply(size * 0.5f);
     const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
     const float x0 = std::max(lo.x, clip_.x), x1 = std::min(hi.x, clip_.x + clip_.width);
     const float y0 = std::max(lo.y, clip_.y), y1 = std::min(hi.y, clip_.y + clip_.height);
-    if (x1 <= x0 || y1 <= y0) return;
+    Placement p{Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y), Rect(0, 0, 0, 0)};
+    if (x1 <= x0 || y1 <= y0) return p;
+    const float left = std::round(x0), top = std::round(y0);
+    p.shown =
+        Rect(left, top, std::max(0.f, std::round(x1) - left), std::max(0.f, std::round(y1) - top));
+    return p;
+}
+
+void RenderContext::drawPixels(Texture& texture, const Rect& shown) {
+    if (shown.width <= 0 || shown.height <= 0) return;
+    SDL_Texture* tex = texture.gpuTexture(*target_);
+    if (!tex) return;
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, texture.isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect dst{int(shown.x), int(shown.y), int(shown.width), int(shown.height)};
+    ++drawCalls_;
+    SDL_RenderCopy(target_->sdl(), tex, nullptr, &dst);
+}
+
+void RenderContext::drawColumn(Texture& column, Vec2 size, const Mat4& world) {
+    const Placement p = placeUpright(size, world);
+    if (p.shown.width <= 0 || p.shown.height <= 0) return;
     SDL_Texture* tex = column.gpuTexture(*target_);
     if (!tex) return;
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_SetTextureBlendMode(tex, column.isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Rows on whole pixels, counted from the quad's top.
-    const int top = int(std::lround(y0)), bottom = int(std::lround(y1));
-    const int left = int(std::lround(x0)), right = int(std::lround(x1));
-    if (bottom <= top || right <= left) return;
-    SDL_Rect src{0, int(std::lround(y0 - lo.y)), 1, std::min(bottom - top, column.height())};
+    const float y0 = std::max(p.quad.y, clip_.y);
+    SDL_Rect src{0, int(std::lround(y0 - p.quad.y)), 1,
+                 std::min(int(p.shown.height), column.height())};
     src.y = std::clamp(src.y, 0, column.height() - src.h);
-    const SDL_Rect dst{left, top, right - left, src.h};
+    const SDL_Rect dst{int(p.shown.x), int(p.shown.y), int(p.shown.width), src.h};
     ++drawCalls_;
     SDL_RenderCopy(target_->sdl(), tex, &src, &dst);
 }

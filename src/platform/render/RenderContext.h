@@ -49,6 +49,16 @@ public:
     /// `pivot` (0..1 of the quad, bottom-left = 0,0) sits at the origin of `world`.
     void drawTexture(Texture& texture, const Rect& region, Vec2 size, Vec2 pivot, const Mat4& world,
                      const Color& color, bool flipX = false, bool flipY = false);
+    /// Where an upright quad of `size` units centred on the origin of `world` lies on the
+    /// target, in target pixels with the origin at the top left: `quad` all of it, `shown` the
+    /// whole pixels of it on the viewport (empty when there are none).
+    struct Placement {
+        Rect quad, shown;
+    };
+    Placement placeUpright(Vec2 size, const Mat4& world) const;
+    /// A texture of the size of `shown` (from placeUpright) copied onto it one to one, blended
+    /// unless opaque.
+    void drawPixels(Texture& texture, const Rect& shown);
     /// A texture one pixel wide as an upright quad of `size` units centred on the origin of
     /// `world`, its rows one to one with the quad's rows on screen (as many rows as the quad is
     /// tall there) and each stretched across: only the part on the viewport is copied. Upright

@@ -22,6 +22,11 @@ RenderSystem* RenderSystem::find() {
     return Engine::find() ? Engine::current().findSystem<RenderSystem>() : nullptr;
 }
 
+bool RenderSystem::scalesAsItDraws(RenderTarget& target) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(target.sdl(), &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 void RenderSystem::setTarget(RenderTarget* target) {
     external_ = target;
     if (target) offscreen_.reset();

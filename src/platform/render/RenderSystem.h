@@ -36,6 +36,9 @@ public:
 
     /// The running engine's RenderSystem, or null.
     static RenderSystem* find();
+    /// Whether a target's renderer scales art as it draws it (a GPU's), rather than by a copy on
+    /// the CPU every frame (SDL's software renderer): art then needs no copy at its shown size.
+    static bool scalesAsItDraws(RenderTarget& target);
 
     /// Draw into this target (not owned; a window's). Null: an offscreen software target of
     /// the engine's screen size, made when a frame is first drawn.

@@ -1,6 +1,8 @@
 #include "platform/render/Texture.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/BilinearScale.h"
+#include "platform/render/ParallelRows.h"
 #include "platform/render/PngImage.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTarget.h"
@@ -35,6 +37,16 @@ constexpr int kMostShown = 6;
 
 std::size_t bytesFor(int w, int h) { return std::size_t(std::max(w, 0)) * std::max(h, 0) * 4; }
 
+// A GPU samples any format it lists, so the pixels go in the order they are in; the software
+// renderer copies fastest in its own format.
+std::uint32_t copyFormat(RenderTarget& target, std::uint32_t pixels) {
+    SDL_RendererInfo info{};
+    if (RenderSystem::scalesAsItDraws(target) && SDL_GetRendererInfo(target.sdl(), &info) == 0)
+        for (std::uint32_t i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == pixels) return pixels;
+    return target.textureFormat();
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, Format format)
@@ -45,13 +57,14 @@ Texture::Texture(int width, int height, Format format)
 void Texture::adopt(int width, int height, PixelBuffer&& rgba) {
     freePixels();
     pixels_ = std::move(rgba);
+    bgra_ = false;
     surface_ = wrap(pixels_, width, height);
     width_ = width;
     height_ = height;
 }
 
 void Texture::ensurePixels() {
-    ensureLoaded();
+    loadForReading();
     if (surface_) return;
     adopt(width_, height_, PixelBuffer(bytesFor(width_, height_)));  // zeroed: transparent black
     if (format_ == Format::RGB24) {
@@ -60,6 +73,24 @@ void Texture::ensurePixels() {
             for (int x = 0; x < width_; ++x) p[x * 4 + 3] = 255;
         }
     }
+}
+
+void Texture::loadForReading() {
+    ensureLoaded();
+    if (!bgra_ || !surface_) return;
+    swapRedAndBlue();
+    bgra_ = false;
+}
+
+void Texture::swapRedAndBlue() {
+    auto* p = static_cast<std::uint8_t*>(surface_->pixels);
+    const int pitch = surface_->pitch, w = width_;
+    ParallelRows::run(height_, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* row = p + std::ptrdiff_t(y) * pitch;
+            for (int x = 0; x < w; ++x) std::swap(row[x * 4], row[x * 4 + 2]);
+        }
+    });
 }
 
 void Texture::ensureLoaded() {
@@ -78,6 +109,7 @@ void Texture::freePixels() {
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
     pixels_.release();
+    bgra_ = false;
 }
 
 std::shared_ptr<Texture> Texture::create(int width, int height, Format format) {
@@ -124,7 +156,7 @@ std::shared_ptr<Texture> Texture::unloaded(int width, int height) {
     return t;
 }
 
-void Texture::fill(int width, int height, PixelBuffer&& rgbaTopDown, bool opaque) {
+void Texture::fill(int width, int height, PixelBuffer&& rgbaTopDown, bool opaque, bool bgra) {
     if (rgbaTopDown.size() != bytesFor(width, height)) {
         Log::error("texture: {} bytes given for {}x{}", rgbaTopDown.size(), width, height);
         return;
@@ -132,6 +164,7 @@ void Texture::fill(int width, int height, PixelBuffer&& rgbaTopDown, bool opaque
     dropGpuCopies();
     loader_ = nullptr;
     adopt(width, height, std::move(rgbaTopDown));
+    bgra_ = bgra;
     format_ = opaque ? Format::RGB24 : Format::RGBA32;
     markChanged();
 }
@@ -152,7 +185,7 @@ void Texture::setFilter(Filter f) {
 }
 
 Color32 Texture::getPixel(int x, int y) const {
-    const_cast<Texture*>(this)->ensureLoaded();
+    const_cast<Texture*>(this)->loadForReading();
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     const std::uint8_t* p = row(surface_, height_ - 1 - y) + x * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -183,7 +216,7 @@ Color Texture::getPixelBilinear(float u, float v) const {
 }
 
 std::vector<Color32> Texture::getPixels() const {
-    const_cast<Texture*>(this)->ensureLoaded();
+    const_cast<Texture*>(this)->loadForReading();
     std::vector<Color32> out(std::size_t(width_) * height_);
     if (!surface_) return out;
     for (int y = 0; y < height_; ++y) {
@@ -211,6 +244,7 @@ void Texture::resize(int width, int height) {
     Texture fresh(width, height, format_);
     std::swap(surface_, fresh.surface_);
     std::swap(pixels_, fresh.pixels_);
+    bgra_ = false;
     loader_ = nullptr;
     width_ = fresh.width_;
     height_ = fresh.height_;
@@ -269,7 +303,7 @@ bool Texture::readPixels(const Rect& screenRect, int destX, int destY) {
 }
 
 std::vector<std::uint8_t> Texture::encodeToPNG() const {
-    const_cast<Texture*>(this)->ensureLoaded();
+    const_cast<Texture*>(this)->loadForReading();
     if (!surface_) {
         Log::error("PNG encoding: the texture's pixels are not loaded");
         return {};
@@ -311,13 +345,15 @@ SDL_Texture* Texture::gpuTexture(RenderTarget& target, Vec2i shownSize) {
         if (width_ == 0 || height_ == 0 || !surface_) return nullptr;
         Vec2i copy = size();
         // Art shown larger than it is (backgrounds stretched to cover the view, a zoomed camera)
-        // is scaled once here. Art shown smaller keeps its size: what first shows mid-entrance,
-        // growing from nothing, must not leave a small copy to be blown up later.
-        if (static_ && shownSize.x <= kMostShown * width_ && shownSize.y <= kMostShown * height_ &&
+        // is scaled once here, where the renderer would scale it on the CPU every frame. Art
+        // shown smaller keeps its size: what first shows mid-entrance, growing from nothing,
+        // must not leave a small copy to be blown up later.
+        if (static_ && !RenderSystem::scalesAsItDraws(target) &&
+            shownSize.x <= kMostShown * width_ && shownSize.y <= kMostShown * height_ &&
             shownSize.x >= width_ && shownSize.y >= height_ &&
             (shownSize.x - width_ > 1 || shownSize.y - height_ > 1))
             copy = shownSize;
-        SDL_Texture* t = SDL_CreateTexture(target.sdl(), target.textureFormat(),
+        SDL_Texture* t = SDL_CreateTexture(target.sdl(), copyFormat(target, pixelFormat()),
                                            SDL_TEXTUREACCESS_STATIC, copy.x, copy.y);
         if (!t) {
             Log::error("cannot create a {}x{} texture: {}", copy.x, copy.y, SDL_GetError());
@@ -341,40 +377,38 @@ void Texture::upload(SDL_Texture* texture) {
     std::uint32_t format = 0;
     int w = 0, h = 0;
     SDL_QueryTexture(texture, &format, nullptr, &w, &h);
-    // A static texture's pixels go as soon as they are no longer needed, and what is left is
-    // reordered in place: only one image's worth of extra memory at a time.
-    SDL_Surface* src = surface_;
-    SDL_Surface* scaled = nullptr;
-    PixelBuffer scaledPixels;
+    // Pixels in the copy's byte order go as they are, in the other of the two orders they are
+    // swapped on the way, and into any other format they are converted through a copy.
+    const bool swaps = format == (bgra_ ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_BGRA32);
+    // A scaled copy is made in the target's byte order by several threads at once, and a static
+    // texture's pixels are reordered in place: one image's worth of extra memory at a time.
+    PixelRows src{static_cast<std::uint8_t*>(surface_->pixels), width_, height_, surface_->pitch};
+    std::uint32_t srcFormat = pixelFormat();
+    PixelBuffer scaled;
     if (w != width_ || h != height_) {
-        scaledPixels.resize(bytesFor(w, h));
-        scaled = wrap(scaledPixels, w, h);
-        if (SDL_SoftStretchLinear(surface_, nullptr, scaled, nullptr) != 0) {
-            Log::error("cannot scale a {}x{} texture to {}x{}: {}", width_, height_, w, h,
-                       SDL_GetError());
-            SDL_FreeSurface(scaled);
-            return;
-        }
-        src = scaled;
+        scaled.resize(bytesFor(w, h));
+        const PixelRows to{scaled.data(), w, h, w * 4};
+        const BilinearScale scale(src, to, swaps);
+        ParallelRows::run(h, [&](int begin, int end) { scale.rows(begin, end); });
         if (static_) freePixels();
+        src = to;
+        if (swaps) srcFormat = format;
+    } else if (swaps && static_) {
+        swapRedAndBlue();
+        srcFormat = format;
     }
-    const bool scratch = scaled || static_;
-    if (format == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(texture, nullptr, src->pixels, src->pitch);
-    } else if (format == SDL_PIXELFORMAT_BGRA32 && scratch) {
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t* p = row(src, y);
-            for (int x = 0; x < w; ++x) std::swap(p[x * 4], p[x * 4 + 2]);
-        }
-        SDL_UpdateTexture(texture, nullptr, src->pixels, src->pitch);
+    if (srcFormat == format) {
+        SDL_UpdateTexture(texture, nullptr, src.pixels, src.pitch);
     } else {
         std::vector<std::uint8_t> converted(std::size_t(w) * h * 4);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, src->pixels, src->pitch, format,
-                          converted.data(), w * 4);
+        SDL_ConvertPixels(w, h, srcFormat, src.pixels, src.pitch, format, converted.data(), w * 4);
         SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
     }
-    SDL_FreeSurface(scaled);
     if (static_) freePixels();
+}
+
+std::uint32_t Texture::pixelFormat() const {
+    return bgra_ ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
 }
 
 void Texture::forgetTarget(const RenderTarget* target) {

@@ -80,8 +80,10 @@ public:
     bool readPixels(const Rect& screenRect, int destX, int destY);
 
     /// Takes decoded pixels (RGBA, rows top-down, as PngImage gives them) as its own, without a
-    /// copy; opaque makes it RGB24.
-    void fill(int width, int height, PixelBuffer&& rgbaTopDown, bool opaque);
+    /// copy; opaque makes it RGB24. `bgra`: they come with red and blue swapped, the order the
+    /// software renderer (and most GPU copies) want, so drawing uploads them as they are; a read
+    /// or write of them puts them back first.
+    void fill(int width, int height, PixelBuffer&& rgbaTopDown, bool opaque, bool bgra = false);
     /// Drops the pixels, GPU copies and loader; the size stays. Reads then give transparent black.
     void unload();
     /// Has pixels on the CPU or a GPU copy to draw.
@@ -109,16 +111,20 @@ public:
 
     // --- used by the render module ---
     SDL_Surface* surface() const { return surface_; }
-    /// The GPU copy on that target, created or refreshed as needed. A static texture first asked
-    /// for with the larger size it is shown at (up to six times its own) gets a copy of that size,
-    /// scaled once here instead of in every frame; callers map texture pixels to the copy's by its
-    /// size.
+    /// The GPU copy on that target, created or refreshed as needed. On a renderer that scales on
+    /// the CPU (SDL's software one), a static texture first asked for with the larger size it is
+    /// shown at (up to six times its own) gets a copy of that size, scaled once here instead of in
+    /// every frame; callers map texture pixels to the copy's by its size.
     SDL_Texture* gpuTexture(RenderTarget& target, Vec2i shownSize = {0, 0});
     /// Called by a target that goes away: forget its GPU copy (the target destroys it).
     void forgetTarget(const RenderTarget* target);
 
 private:
     void dropGpuCopies();
+    /// ensureLoaded(), and pixels in RGBA order.
+    void loadForReading();
+    void swapRedAndBlue();
+    std::uint32_t pixelFormat() const;
     void adopt(int width, int height, PixelBuffer&& rgba);
     void ensurePixels();
     void freePixels();
@@ -136,6 +142,7 @@ private:
     Filter filter_ = Filter::Bilinear;
     std::uint64_t version_ = 1;
     bool static_ = false;
+    bool bgra_ = false;  // the CPU pixels' red and blue are swapped
     std::vector<GpuCopy> gpu_;
     std::function<void()> loader_;
 };

@@ -139,7 +139,7 @@ TEST_F(HubTest, EachIconShowsThePictureOfTheScreenItOpens) {
         ASSERT_TRUE(isMinigame(Game::game)) << "its tap opened no mini-game";
         const ScreenEntry& screen = kScreens[std::size_t(Game::game)];
         opened.insert(Game::game);
-        const auto art = kit::AssetCache::get().art(screen.icon);
+        const auto art = kit::AssetCache::current().art(screen.icon);
         ASSERT_TRUE(art) << screen.icon;
         const auto* renderer = icon->getComponent<SpriteRenderer>();
         ASSERT_TRUE(renderer && renderer->sprite());

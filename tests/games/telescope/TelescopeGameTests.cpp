@@ -1,16 +1,18 @@
 #include "app/Game.h"
 #include "camera/ScaleWidthCamera.h"
+#include "games/hub/HubScreen.h"
 #include "games/telescope/GameControllerTelescope.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Renderer.h"
 #include "support/GameTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -158,10 +160,32 @@ TEST_F(TelescopeTest, LeavingMidDragGivesTheCameraBack) {
     EXPECT_LT(eye().y, home.y);
 }
 
+TEST_F(TelescopeTest, TappedInOrOutEachFrameIsDrawnAtItsScreensWidth) {
+    // The taps come after the camera's own update in their frame: the width must follow at once,
+    // or that frame shows (and copies its art at) the screen's it leaves.
+    const float zoomed = camera().orthographicSize();
+    game->selectGame(Screen::Hub);
+    step();
+    const float hub = camera().orthographicSize();
+    ASSERT_GT(hub, zoomed);
+    const std::vector<Object*> icons = hubIcons(*game->object().findChild("Hub"));
+    const auto icon = std::find_if(icons.begin(), icons.end(),
+                                   [](const Object* o) { return o->name() == "Icon-Telescope"; });
+    ASSERT_NE(icon, icons.end());
+    tap(Vec2((*icon)->transform().position()));
+    ASSERT_EQ(Game::game, screenIndex(kScreen));
+    EXPECT_FLOAT_EQ(camera().orthographicSize(), zoomed);
+    advance(0.3f);
+    const Vec3 button = exitButton();
+    tap({button.x, button.y});
+    ASSERT_EQ(Game::game, screenIndex(Screen::Hub));
+    EXPECT_FLOAT_EQ(camera().orthographicSize(), hub);
+}
+
 TEST_F(TelescopeTest, TheLensCoversTheViewAtEveryShape) {
     Object* lens = controller->object().findChild("Lens");
     ASSERT_NE(lens, nullptr);
-    const auto* rim = lens->getComponent<SpriteRenderer>();
+    const auto* rim = lens->getComponent<Renderer>();
     ASSERT_NE(rim, nullptr);
     for (Vec2i size : {Vec2i(1280, 1024), Vec2i(1024, 768), Vec2i(1920, 1080), Vec2i(2520, 1080),
                        Vec2i(1080, 1080)}) {

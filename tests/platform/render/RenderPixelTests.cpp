@@ -2,6 +2,7 @@
 
 #include "platform/render/GradientRenderer.h"
 #include "platform/render/Gui.h"
+#include "platform/render/RadialGradientRenderer.h"
 #include "platform/render/ScreenCapture.h"
 
 #include <SDL.h>
@@ -263,8 +264,13 @@ TEST_F(RenderPixelTest, ArtOffTheViewIsNeitherUploadedNorLoaded) {
     pending->setLoader([&] { asked = true; });
     SpriteRenderer* r = addSprite(sprite, {20.f, 0, 0});
     addSprite(Sprite::create(pending, Vec2(0.5f), 10.f), {0, 20.f, 0});
+    // Only its right edge on the view's left one, as a piece of a larger picture lies.
+    auto beside = solid(kGreen);
+    beside->texture()->setStatic(true);
+    addSprite(beside, {-3.7f, 0, 0});
     frame();
     EXPECT_TRUE(sprite->texture()->hasPixels());  // no GPU copy took them
+    EXPECT_TRUE(beside->texture()->hasPixels());
     EXPECT_FALSE(asked);
     r->transform().setPosition({3.f, 0, 0});
     expectColor(*frame(), 62, 24, kRed);
@@ -287,6 +293,33 @@ TEST_F(RenderPixelTest, TextureLoadsWhenFirstDrawn) {
     EXPECT_TRUE(t->isOpaque());
 }
 
+TEST_F(RenderPixelTest, PixelsGivenRedAndBlueSwappedDrawAndReadAsTheColoursTheyAre) {
+    for (const bool isStatic : {true, false}) {
+        auto t = Texture::unloaded(20, 10);
+        PixelBuffer pixels(20 * 10 * 4);
+        for (int i = 0; i < 20 * 10; ++i) {
+            const Color32 c = i % 20 < 10 ? kRed : kGreen;
+            pixels[std::size_t(i) * 4 + 0] = c.b;
+            pixels[std::size_t(i) * 4 + 1] = c.g;
+            pixels[std::size_t(i) * 4 + 2] = c.r;
+            pixels[std::size_t(i) * 4 + 3] = 255;
+        }
+        t->fill(20, 10, std::move(pixels), false, true);
+        t->setStatic(isStatic);
+        SpriteRenderer* r = addSprite(Sprite::create(t, Vec2(0.5f), 10.f), {0, 0, 0});
+        const auto shot = frame();
+        expectColor(*shot, 27, 24, kRed);
+        expectColor(*shot, 37, 24, kGreen);
+        if (!isStatic) {
+            EXPECT_EQ(t->getPixel(0, 0), kRed);
+            EXPECT_EQ(t->getPixel(19, 9), kGreen);
+            expectColor(*frame(), 27, 24, kRed);  // read back, it draws the same
+        }
+        Object::destroy(&r->object());
+        step();
+    }
+}
+
 TEST_F(RenderPixelTest, GradientFillsItsRectangleRowByRowAndOnlyWhereItIsSeen) {
     // Twice as tall as the view: the screen shows its middle half, rows 1:1.
     Object* o = Object::create("Sky");
@@ -301,4 +334,48 @@ TEST_F(RenderPixelTest, GradientFillsItsRectangleRowByRowAndOnlyWhereItIsSeen) {
     expectColor(*shot, 17, 24, at(0.5f - 0.5f / 96.f), 2);  // its left edge: 1.6 units in
     expectColor(*shot, 15, 24, kBlue);                      // the background beside it
     expectColor(*shot, 48, 24, kBlue);
+}
+
+TEST_F(RenderPixelTest, RadialGradientIsDrawnWhereItIsSeenAndFollowsItsObject) {
+    // Wider and taller than the view, so the screen shows a middle part of it.
+    Object* o = Object::create("Glow");
+    auto* g = o->addComponent<RadialGradientRenderer>();
+    g->size = {8.f, 6.f};
+    g->radius = 0.4f;
+    g->stops = {{0.f, Color::rgba8(255, 0, 0)}, {1.f, Color::rgba8(0, 255, 0)}};
+    // The colour at a screen pixel's centre, the rectangle's top left corner 0,0 in uv.
+    const auto want = [&](int x, int y) {
+        const Vec3 centre = o->transform().position();
+        const Vec2 world((x + 0.5f - 32.f) / 10.f, (y + 0.5f - 24.f) / 10.f);
+        const Vec2 uv((world.x - centre.x) / 8.f + 0.5f, 0.5f - (world.y - centre.y) / 6.f);
+        return Color32(g->colorAt(uv));
+    };
+    for (const Vec3 at : {Vec3(0.f), Vec3(1.5f, -0.5f, 0.f)}) {
+        o->transform().setPosition(at);
+        const auto shot = frame();
+        for (const Vec2i p : {Vec2i(32, 24), Vec2i(63, 0), Vec2i(63, 47), Vec2i(10, 40)})
+            expectColor(*shot, p.x, p.y, want(p.x, p.y), 2);
+    }
+    expectColor(*frame(), 2, 24, kBlue);  // left of it, once moved
+    // Switched off, its picture goes (its screen was left); on again, it is made anew.
+    o->setActive(false);
+    expectColor(*frame(), 32, 24, kBlue);
+    o->setActive(true);
+    o->transform().setPosition(Vec3(0.f));
+    expectColor(*frame(), 32, 24, want(32, 24), 2);
+
+    // Clear in the middle, as a lens is: what shows there is what lies behind, and the rim's
+    // pieces meet without a gap along every row and column through the middle.
+    g->stops = {{0.5f, Color::rgba8(0, 255, 0, 0)}, {0.8f, Color::rgba8(255, 0, 0)}};
+    o->transform().setPosition({0.2f, 0.f, 0.f});  // moved, so it is made again
+    const auto shot = frame();
+    const auto over = [&](int x, int y) {
+        const Color c = g->colorAt(
+            Vec2((x + 0.5f - 32.f) / 10.f - 0.2f, -(y + 0.5f - 24.f) / 10.f) / Vec2(8.f, 6.f) +
+            Vec2(0.5f));
+        return Color32(Color::fromVec4(glm::mix(kBlue.toColor().toVec4(), c.toVec4(), c.a)));
+    };
+    for (int x = 0; x < 64; ++x) expectColor(*shot, x, 24, over(x, 24), 3);
+    for (int y = 0; y < 48; ++y) expectColor(*shot, 33, y, over(33, y), 3);
+    expectColor(*shot, 34, 24, kBlue);
 }
