@@ -61,7 +61,11 @@ int WebBackend::onTouch(int type, const EmscriptenTouchEvent* event, void* self)
                                     css.x > 0 ? float(t.targetX) / float(css.x) : 0.f,
                                     css.y > 0 ? float(t.targetY) / float(css.y) : 0.f});
     }
-    return phase != Phase::Cancel;
+    // The canvas's touch-action already stops scrolling and zooming. A start is left alone: the
+    // browser may make it uncancelable (a touch while it thinks a scroll goes on), and asking
+    // then is an error on the console; a lift's default (the mouse events and click that would
+    // follow) is stopped, and no page can cancel a cancel.
+    return phase == Phase::Move || phase == Phase::Up;
 }
 
 int WebBackend::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
