@@ -1,0 +1,406 @@
+#!/usr/bin/python3
+"""The game's page in headless Chromium, against a stand-in for the publisher's server on
+loopback (the sample folder of tools/publisher-server, served by this test with the same origin
+rule): the splash shows before the play scene's files have arrived, then the opening screen; a
+touch on Play reaches the hub, whose cross-promotion button shows the sample server's icon; each
+hub icon opens its screen and its exit brings the hub back; two fingers play both drum pads; a
+saved drawing hangs on the hub after a reload, even one at once after the save; the hub has the
+layout of the native headless run; the console stays clean. Touches are aimed from the page's
+own scene dump. Prints what the page downloads before the splash, how long its frames take, and
+its start against the bare SDL page's.
+
+    tests/web/game_test.py SITE_FOLDER PUBLISHER_SAMPLE [NATIVE_BRAMBLECOVE]
+"""
+import functools
+import http.server
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+SITE = SAMPLE = NATIVE = None
+SIZE = (1280, 720)
+LOOPBACK = re.compile(r"https?://(127\.0\.0\.1|localhost|\[::1\])(:[0-9]{1,5})?")
+# Touches go to the object under them; every screen's exit is named after its screen.
+EXIT = "ExitButton-"
+# The reload after a save comes in the page's next task (as a person's would, at the soonest).
+# One in the very task that hid the page loses the drawing in Chromium: its IndexedDB
+# transaction, unlike a small one's, does not commit before the page goes.
+RELOAD_AFTER_MS = 0
+
+
+class Publisher:
+    """The sample folder on loopback, readable by loopback pages only, as the C++ server does;
+    `requests` is every path asked for."""
+
+    def __init__(self, folder):
+        self.requests = []
+        requests = self.requests
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def end_headers(self):
+                origin = self.headers.get("Origin", "")
+                if LOOPBACK.fullmatch(origin):
+                    self.send_header("Access-Control-Allow-Origin", origin)
+                    self.send_header("Vary", "Origin")
+                super().end_headers()
+
+            def do_GET(self):
+                requests.append(self.path)
+                super().do_GET()
+
+            def log_message(self, *args):
+                pass
+
+        handler = functools.partial(Handler, directory=folder)
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.base = f"http://127.0.0.1:{self._server.server_address[1]}"
+        threading.Thread(target=self._server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self._server.shutdown()
+        self._server.server_close()
+
+
+class Scene:
+    """One scene dump: objects by path, and where a touch on one lands."""
+
+    def __init__(self, dump):
+        self.objects = dump["objects"]
+        self.by_path = {}
+        for o in self.objects:
+            self.by_path.setdefault(o["path"], o)
+
+    def get(self, path):
+        return self.by_path.get(path)
+
+    def active(self, path):
+        o = self.get(path)
+        return bool(o and o["active"])
+
+    def children(self, path):
+        depth = path.count("/") + 1
+        return [o for o in self.objects
+                if o["path"].startswith(path + "/") and o["path"].count("/") == depth]
+
+    @staticmethod
+    def aim(o):
+        """The middle of the object's collider in world units (its position without one)."""
+        x, y = o["position"][:2]
+        for kind, box in o.get("state", {}).items():
+            if kind.endswith("Collider2D") and "offset" in box:
+                sx, sy = o["scale"][:2]
+                return x + box["offset"][0] * sx, y + box["offset"][1] * sy
+        return x, y
+
+
+class GamePage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = cdp.Site(SITE)
+        cls.publisher = Publisher(SAMPLE)
+        # The page's settings, naming the stand-in server: a file of the site's own assets.
+        cls.settings_name = f"test-settings-{os.getpid()}.json"
+        cls.settings_file = os.path.join(SITE, "assets", cls.settings_name)
+        base = cls.publisher.base
+        cls.settings = {
+            "publisher": {"server_base_url": base,
+                          "shared_document_link": base + "/assets/ads-panel.txt"},
+            "probe": {"address": base + "/", "marker": "http://schema.org/WebPage"},
+            "remote_config": {"source": base + "/remote-config.json"},
+        }
+        with open(cls.settings_file, "w") as out:
+            json.dump(cls.settings, out)
+        cls.browser = cdp.Browser(width=SIZE[0], height=SIZE[1])
+        cls.page = cls.browser.page
+        cls.frames = {}  # screen: (engine step ms, animation frame gaps)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.publisher.close()
+        cls.site.close()
+        os.remove(cls.settings_file)
+        if cls.frames:
+            print("\ngame page frames (engine step median / longest; animation frame median / "
+                  "p95 / longest, ms):", file=sys.stderr)
+            for screen, (steps, stats) in cls.frames.items():
+                print(f"  {screen}: step {statistics.median(steps):.2f} / {max(steps):.2f}; "
+                      f"frames {stats.median_ms:.1f} / {stats.p95_ms:.1f} / {stats.max_ms:.1f} "
+                      f"over {stats.frames}", file=sys.stderr)
+
+    # --- the page -----------------------------------------------------------------------------
+
+    def url(self, query=""):
+        return (f"{self.site.address}bramblecove.html?settings={self.settings_name}"
+                + (f"&{query}" if query else ""))
+
+    def open(self, query="", page=None):
+        page = page or self.page
+        page.open(self.url(query))
+        page.wait_for("performance.getEntriesByName('bc-scene-Play').length > 0", timeout=40)
+        return page
+
+    def scene(self, page=None):
+        return Scene(json.loads((page or self.page).evaluate("UTF8ToString(_bc_page_scene())")))
+
+    def wait_for_scene(self, test, timeout=10, page=None):
+        """Waits until test(scene) holds and returns that scene."""
+        page = page or self.page
+        for _ in range(int(timeout / 0.1)):
+            s = self.scene(page)
+            if test(s):
+                return s
+            page.pump(0.1)
+        self.fail(f"the scene did not change as expected in {timeout} s; "
+                  f"console: {page.console[-8:]}")
+
+    def point(self, world, page=None):
+        text = (page or self.page).evaluate(
+            f"ccall('bc_page_point', 'string', ['number', 'number'], [{world[0]}, {world[1]}])")
+        self.assertTrue(text, "the page has no camera")
+        return tuple(float(v) for v in text.split())
+
+    def tap(self, o, page=None):
+        (page or self.page).tap(*self.point(Scene.aim(o), page))
+
+    def close_interstitial(self):
+        """The desktop's stand-in for an interstitial ad may come up back on the hub; the
+        browser's back button, the device's back key, closes it."""
+        page = self.page
+        page.pump(0.8)
+        console = page.console
+        shown = sum(t == "Ads: interstitial on screen" for _, t in console)
+        if shown > sum(t == "Ads: interstitial closed" for _, t in console):
+            page.evaluate("history.back()")
+            for _ in range(50):
+                if sum(t == "Ads: interstitial closed" for _, t in console) == shown:
+                    break
+                page.pump(0.1)
+            else:
+                self.fail("the back button did not close the interstitial stand-in")
+            page.pump(0.3)
+
+    def measure(self, screen, seconds=2.0):
+        stats = self.page.sample_frames(seconds)
+        steps = self.page.evaluate(f"Module.bcFrameMs.slice(-{max(stats.frames, 1)})")
+        self.frames[screen] = (steps, stats)
+
+    # --- the tests ----------------------------------------------------------------------------
+
+    def test_a_splash_opening_and_hub_with_the_servers_button(self):
+        page = self.open("seed=1")
+        splash, play = page.mark("bc-scene-Splash"), page.mark("bc-scene-Play")
+        self.assertIsNotNone(splash, "no frame drew the splash")
+        self.assertLess(page.mark("bc-first-frame"), play)
+        resources = page.evaluate(
+            "performance.getEntriesByType('resource').map(e => "
+            "[e.name.replace(location.origin + '/', ''), e.responseEnd, e.encodedBodySize])")
+        # The splash came before the hub's art had arrived.
+        hub_art = [end for name, end, _ in resources if name.startswith("assets/art-")]
+        self.assertTrue(hub_art)
+        self.assertGreater(max(hub_art), splash)
+        before = [(name, size) for name, end, size in resources if end <= splash]
+        html = next(d.bytes for d in page.downloads if ".html" in d.url)
+        print(f"\ngame page: {html + sum(s for _, s in before)} bytes before the splash "
+              f"({len(before) + 1} files; {', '.join(f'{n} {s}' for n, s in before if s > 50000)}"
+              f"); splash at {splash:.0f} ms, play scene at {play:.0f} ms; "
+              f"{sum(size for _, _, size in resources)} bytes fetched by then",
+              file=sys.stderr)
+
+        s = self.wait_for_scene(lambda s: s.active("Game/Opening"))
+        self.assertFalse(s.active("Game/Hub"))
+        page.pump(1.0)
+        self.tap(self.scene().get("Game/Opening/PlayButton"))
+        self.wait_for_scene(lambda s: s.active("Game/Hub") and not s.active("Game/Opening"))
+        # The button shows only with the remote configuration and an icon from the server.
+        self.wait_for_scene(lambda s: s.active("Game/Hub/MoreAppsButton"), timeout=20)
+        self.assertIn("/remote-config.json", self.publisher.requests)
+        self.assertTrue([r for r in self.publisher.requests if r.startswith("/assets/api/")])
+        page.pump(1.0)
+        self.measure("Hub")
+        self.assertEqual(page.errors(), [])
+
+    def test_b_each_hub_icon_opens_its_screen_and_its_exit_brings_the_hub_back(self):
+        page = self.page
+        hub = self.wait_for_scene(lambda s: s.active("Game/Hub"))
+        icons = [o for o in hub.children("Game/Hub") if o["name"].startswith("Icon-")]
+        self.assertEqual(len(icons), 6)
+        for icon in icons:
+            name = icon["name"][len("Icon-"):]
+            with self.subTest(screen=name):
+                self.tap(icon)
+                s = self.wait_for_scene(lambda s: s.active("Game/" + name)
+                                        and not s.active("Game/Hub"))
+                page.pump(1.0)
+                if name in ("Telescope", "Drawing"):
+                    self.measure(name)
+                exit_button = next(o for o in self.scene().children("Game/" + name)
+                                   if o["name"].startswith(EXIT))
+                self.tap(exit_button)
+                self.wait_for_scene(lambda s: s.active("Game/Hub")
+                                    and not s.active("Game/" + name))
+                self.close_interstitial()
+        self.assertEqual(page.errors(), [])
+
+    def test_c_two_fingers_play_both_drum_pads(self):
+        page = self.page
+        self.open("seed=1&skip-intro&screen=Instruments")
+        s = self.wait_for_scene(lambda s: s.active("Game/Instruments/Stage/Drum"))
+        page.pump(1.0)
+        left, right = (Scene.aim(o) for o in s.children("Game/Instruments/Stage/Drum"))
+        princess = "Game/Instruments/Stage/Princess"
+
+        def animation(s):
+            return s.get(princess)["state"]["SkeletonAnimation"]["animation"]
+
+        # The first finger stays down while the second plays the other pad.
+        page.touch("start", [(*self.point(left), 1)])
+        self.wait_for_scene(lambda s: animation(s) == "drum-hit-left")
+        page.touch("start", [(*self.point(left), 1), (*self.point(right), 2)])
+        self.wait_for_scene(lambda s: animation(s) == "drum-hit-right")
+        page.touch("end", [])
+        self.assertEqual(page.errors(), [])
+
+    def draw_and_save(self, page):
+        s = self.wait_for_scene(lambda s: s.active("Game/Drawing"), page=page)
+        page.pump(1.0)
+        low = s.get("Game/Drawing/LimitBottomLeft")["position"]
+        high = s.get("Game/Drawing/LimitTopRight")["position"]
+        y = (low[1] + high[1]) / 2
+        steps = 10
+        for i in range(steps + 1):
+            x = low[0] + 1 + (high[0] - low[0] - 2) * i / steps
+            page.touch("start" if i == 0 else "move", [self.point((x, y), page)])
+            page.pump(0.03)
+        page.touch("end", [])
+        page.pump(0.3)
+        return self.scene(page).get("Game/Drawing/SaveButton")
+
+    @staticmethod
+    def picture_hangs(s):
+        # The slot shows the kept picture at the picture's own scale, far under 1.
+        o = s.get("Game/Hub/DrawingPicture")
+        return o and o["active"] and o["scale"][0] < 0.5
+
+    def test_d_a_saved_drawing_still_hangs_on_the_hub_after_a_reload(self):
+        page = self.page
+        self.open("seed=1&skip-intro&screen=Drawing")
+        self.tap(self.draw_and_save(page))
+        self.wait_for_scene(lambda s: s.active("Game/Hub") and self.picture_hangs(s))
+        page.pump(0.5)
+        self.open("skip-intro&screen=Hub")
+        self.wait_for_scene(lambda s: s.active("Game/Hub"))
+        self.assertTrue(self.picture_hangs(self.scene()), "the saved drawing is gone")
+        self.assertEqual(page.errors(), [])
+
+    def test_e_a_save_then_a_reload_at_once_keeps_the_drawing(self):
+        # A page of its own: nothing kept from an earlier test.
+        with cdp.Browser(width=SIZE[0], height=SIZE[1]) as browser:
+            page = browser.page
+            self.open("seed=1&skip-intro&screen=Drawing", page)
+            save = self.draw_and_save(page)
+            # On the frame that saved, before any later task of the page: hide the page as a
+            # phone does when leaving, note whether the file is in the data folder, and reload.
+            page.evaluate("""(() => {
+                const RELOAD_AFTER_MS = %d;
+                const saved = () => JSON.parse(UTF8ToString(_bc_page_scene())).objects.some(
+                    o => o.path === 'Game/Hub/DrawingPicture' && o.scale[0] < 0.5);
+                const watch = () => {
+                    if (!saved()) return requestAnimationFrame(watch);
+                    Object.defineProperty(document, 'visibilityState',
+                                          {configurable: true, get: () => 'hidden'});
+                    Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+                    document.dispatchEvent(new Event('visibilitychange'));
+                    sessionStorage.bcKeptWhenHidden = FS.analyzePath('/data/drawing.png').exists;
+                    setTimeout(() => location.reload(), RELOAD_AFTER_MS);
+                };
+                requestAnimationFrame(watch);
+            })()""" % RELOAD_AFTER_MS)
+            page._loaded = False
+            page.tap(*self.point(Scene.aim(save), page))
+            page.wait_for("sessionStorage.bcKeptWhenHidden !== undefined", timeout=20)
+            self.assertEqual(page.evaluate("sessionStorage.bcKeptWhenHidden"), "true",
+                             "the save's write waited for a later task of a hidden page")
+            page.wait_for("performance.getEntriesByName('bc-scene-Play').length > 0",
+                          timeout=40)
+            self.wait_for_scene(lambda s: s.active("Game/Drawing"), page=page)
+            exit_button = next(o for o in self.scene(page).children("Game/Drawing")
+                               if o["name"].startswith(EXIT))
+            self.tap(exit_button, page)
+            s = self.wait_for_scene(lambda s: s.active("Game/Hub"), page=page)
+            self.assertTrue(self.picture_hangs(s), "the drawing saved before the reload is gone")
+            self.assertEqual(page.errors(), [])
+
+    def test_f_the_hub_has_the_native_runs_layout(self):
+        if not NATIVE:
+            self.skipTest("no native build to compare with")
+        page = self.page
+        with tempfile.TemporaryDirectory(prefix="bc-native-") as folder:
+            settings = os.path.join(folder, "settings.json")
+            with open(settings, "w") as out:
+                json.dump(self.settings, out)
+            shot, dump = os.path.join(folder, "hub.png"), os.path.join(folder, "hub.json")
+            run = subprocess.run(
+                [NATIVE, "--headless", "--seed", "1", "--skip-intro", "--screen", "Hub",
+                 "--size", f"{SIZE[0]}x{SIZE[1]}", "--seconds", "4", "--data-dir",
+                 os.path.join(folder, "data"), "--settings", settings,
+                 "--screenshot", f"3.5:{shot}", "--dump-scene-at", f"3.5:{dump}"],
+                capture_output=True, text=True, timeout=120,
+                env={**os.environ, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy",
+                     "ASAN_OPTIONS": "detect_leaks=0"})
+            self.assertEqual(run.returncode, 0, run.stderr[-2000:])
+            with open(dump) as text:
+                native = Scene(json.load(text))
+            with open(shot, "rb") as png:
+                native_shot = cdp.image(png.read())
+
+        self.open("seed=1&skip-intro&screen=Hub")
+        s = self.wait_for_scene(lambda s: s.active("Game/Hub/MoreAppsButton"), timeout=20)
+        page.pump(1.0)
+        s = self.scene()
+        shot = cdp.image(page.screenshot())
+        self.assertEqual(shot.size, native_shot.size)
+        native_shot.save(os.path.join(tempfile.gettempdir(), "bc-hub-native.png"))
+        shot.save(os.path.join(tempfile.gettempdir(), "bc-hub-page.png"))
+        compared = [o for o in native.children("Game/Hub") if o["active"]
+                    and o.get("state", {}).get("SpriteRenderer")
+                    and (o["name"].startswith("Icon-") or o["name"] == "MoreAppsButton")]
+        self.assertEqual(len(compared), 7)
+        for o in compared:
+            with self.subTest(object=o["path"]):
+                mine = s.get(o["path"])
+                self.assertTrue(mine and mine["active"])
+                for a, b in zip(mine["position"], o["position"]):
+                    self.assertAlmostEqual(a, b, places=3)
+                # An icon inviting a touch (scaled, turned) at that moment is compared where
+                # it stands, not in the screenshots.
+                if mine["scale"] != o["scale"] or mine["rotationZ"] != o["rotationZ"]:
+                    continue
+                # What each screenshot shows there: the same art, give or take anti-aliasing.
+                x, y = (int(v) for v in self.point(o["position"][:2]))
+                patch = [(x + dx, y + dy) for dx in range(-15, 16, 3) for dy in range(-15, 16, 3)]
+
+                def mean(picture):
+                    return [statistics.mean(picture.getpixel(at)[c] for at in patch)
+                            for c in range(3)]
+
+                diff = sum(abs(p - q) for p, q in zip(mean(shot), mean(native_shot)))
+                self.assertLess(diff, 30, f"the page shows something else at {x},{y}")
+        self.assertEqual(page.errors(), [])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    SITE, SAMPLE = sys.argv.pop(1), sys.argv.pop(1)
+    NATIVE = sys.argv.pop(1) if len(sys.argv) > 1 and os.path.exists(sys.argv[1]) else None
+    unittest.main(verbosity=2)
