@@ -35,6 +35,18 @@ EXIT = "ExitButton-"
 # One in the very task that hid the page loses the drawing in Chromium: its IndexedDB
 # transaction, unlike a small one's, does not commit before the page goes.
 RELOAD_AFTER_MS = 0
+# Keeps the gaps between the page's animation frames in window.bcGaps until it is set to null.
+RECORD_GAPS = """(() => {
+    window.bcGaps = [];
+    let last = null;
+    const tick = now => {
+        if (!window.bcGaps) return;
+        if (last !== null) window.bcGaps.push(now - last);
+        last = now;
+        requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+})()"""
 
 
 class Publisher:
@@ -55,7 +67,10 @@ class Publisher:
 
             def do_GET(self):
                 requests.append(self.path)
-                super().do_GET()
+                try:
+                    super().do_GET()
+                except (BrokenPipeError, ConnectionResetError):
+                    pass  # a page reloaded while it fetched
 
             def log_message(self, *args):
                 pass
@@ -122,6 +137,7 @@ class GamePage(unittest.TestCase):
         cls.browser = cdp.Browser(width=SIZE[0], height=SIZE[1])
         cls.page = cls.browser.page
         cls.frames = {}  # screen: (engine step ms, animation frame gaps)
+        cls.openings = {}  # screen: (longest frame gap, longest step, frames), from its icon
 
     @classmethod
     def tearDownClass(cls):
@@ -136,6 +152,12 @@ class GamePage(unittest.TestCase):
                 print(f"  {screen}: step {statistics.median(steps):.2f} / {max(steps):.2f}; "
                       f"frames {stats.median_ms:.1f} / {stats.p95_ms:.1f} / {stats.max_ms:.1f} "
                       f"over {stats.frames}", file=sys.stderr)
+        if cls.openings:
+            print("game page, from a hub icon's touch to 1.5 s later (longest frame gap / "
+                  "longest engine step, ms):", file=sys.stderr)
+            for screen, (gap, step, frames) in cls.openings.items():
+                print(f"  {screen}: {gap:.1f} / {step:.1f} over {frames} frames",
+                      file=sys.stderr)
 
     # --- the page -----------------------------------------------------------------------------
 
@@ -170,7 +192,7 @@ class GamePage(unittest.TestCase):
         return tuple(float(v) for v in text.split())
 
     def tap(self, o, page=None):
-        (page or self.page).tap(*self.point(Scene.aim(o), page))
+        (page or self.page).tap(*self.point(Scene.aim(o), page), hold=0.1)
 
     def close_interstitial(self):
         """The desktop's stand-in for an interstitial ad may come up back on the hub; the
@@ -237,10 +259,16 @@ class GamePage(unittest.TestCase):
         for icon in icons:
             name = icon["name"][len("Icon-"):]
             with self.subTest(screen=name):
+                # The frames from the touch until the screen has settled, unpolled.
+                page.evaluate(RECORD_GAPS)
                 self.tap(icon)
-                s = self.wait_for_scene(lambda s: s.active("Game/" + name)
-                                        and not s.active("Game/Hub"))
-                page.pump(1.0)
+                page.pump(1.5)
+                gaps = page.evaluate("window.bcGaps.splice(0)")
+                page.evaluate("window.bcGaps = null")
+                steps = page.evaluate(f"Module.bcFrameMs.slice(-{len(gaps)})")
+                self.openings[name] = (max(gaps), max(steps), len(gaps))
+                self.wait_for_scene(lambda s: s.active("Game/" + name)
+                                    and not s.active("Game/Hub"))
                 if name in ("Telescope", "Drawing"):
                     self.measure(name)
                 exit_button = next(o for o in self.scene().children("Game/" + name)
@@ -298,8 +326,7 @@ class GamePage(unittest.TestCase):
         self.wait_for_scene(lambda s: s.active("Game/Hub") and self.picture_hangs(s))
         page.pump(0.5)
         self.open("skip-intro&screen=Hub")
-        self.wait_for_scene(lambda s: s.active("Game/Hub"))
-        self.assertTrue(self.picture_hangs(self.scene()), "the saved drawing is gone")
+        self.wait_for_scene(lambda s: s.active("Game/Hub") and self.picture_hangs(s))
         self.assertEqual(page.errors(), [])
 
     def test_e_a_save_then_a_reload_at_once_keeps_the_drawing(self):
@@ -325,19 +352,23 @@ class GamePage(unittest.TestCase):
                 };
                 requestAnimationFrame(watch);
             })()""" % RELOAD_AFTER_MS)
-            page._loaded = False
+            self.assertEqual(page.errors(), [])
+            page.expect_load()
             page.tap(*self.point(Scene.aim(save), page))
+            page.wait_for_load()
             page.wait_for("sessionStorage.bcKeptWhenHidden !== undefined", timeout=20)
             self.assertEqual(page.evaluate("sessionStorage.bcKeptWhenHidden"), "true",
                              "the save's write waited for a later task of a hidden page")
             page.wait_for("performance.getEntriesByName('bc-scene-Play').length > 0",
                           timeout=40)
             self.wait_for_scene(lambda s: s.active("Game/Drawing"), page=page)
+            page.pump(1.0)  # the screen has come in and its exit answers
             exit_button = next(o for o in self.scene(page).children("Game/Drawing")
                                if o["name"].startswith(EXIT))
             self.tap(exit_button, page)
-            s = self.wait_for_scene(lambda s: s.active("Game/Hub"), page=page)
-            self.assertTrue(self.picture_hangs(s), "the drawing saved before the reload is gone")
+            # The slot is filled as the hub shows, perhaps a frame after it is switched on.
+            self.wait_for_scene(lambda s: s.active("Game/Hub") and self.picture_hangs(s),
+                                page=page)
             self.assertEqual(page.errors(), [])
 
     def test_f_the_hub_has_the_native_runs_layout(self):
@@ -396,6 +427,53 @@ class GamePage(unittest.TestCase):
                 diff = sum(abs(p - q) for p, q in zip(mean(shot), mean(native_shot)))
                 self.assertLess(diff, 30, f"the page shows something else at {x},{y}")
         self.assertEqual(page.errors(), [])
+
+
+    def test_h_the_gate_fetches_the_pages_language_voices_and_back_closes_it(self):
+        # A page of its own: a language kept by an earlier test would win over the device's.
+        with cdp.Browser(width=SIZE[0], height=SIZE[1]) as browser:
+            self.gate_and_voices(browser.page)
+
+    def gate_and_voices(self, page):
+        self.open("seed=1&skip-intro&lang=es_ES", page)
+        self.wait_for_scene(lambda s: s.active("Game/Opening"), page=page)
+        page.pump(1.0)
+        self.assertFalse([d for d in page.downloads if "/MultilangSounds/" in d.url],
+                         "voices fetched before anything asked for them")
+        text = page.evaluate("ccall('bc_page_ui_point', 'string', ['string'], ['ParentsButton'])")
+        self.assertTrue(text, "no parents' button")
+        page.tap(*(float(v) for v in text.split()), hold=0.1)
+        self.wait_for_scene(lambda s: s.active("ParentalGate"), page=page)
+        for _ in range(50):
+            voices = {d.url.split("/MultilangSounds/")[1].split("/")[0]
+                      for d in page.downloads if "/MultilangSounds/" in d.url}
+            if voices:
+                break
+            page.pump(0.1)
+        self.assertEqual(voices, {"SPA"})
+        # The browser's back button is the back key: it closes the gate, the topmost dialog.
+        page.evaluate("history.back()")
+        self.wait_for_scene(lambda s: not s.active("ParentalGate") and s.active("Game/Opening"),
+                            page=page)
+        self.assertEqual(page.errors(), [])
+
+    def test_g_time_to_the_splash_against_the_bare_sdl_page(self):
+        """Measured, not asserted: the splash's first frame against the bare SDL page's first
+        frame, both fetched afresh (nothing cached), three times each."""
+        page = self.page
+        splash, bare = [], []
+        for _ in range(3):
+            page.open(self.site.address + "bare-sdl.html")
+            bare.append(page.wait_for("performance.getEntriesByName('bc-first-frame')"
+                                      ".map(e => e.startTime)[0]", timeout=20))
+            page.open(self.url())
+            splash.append(page.wait_for("performance.getEntriesByName('bc-scene-Splash')"
+                                        ".map(e => e.startTime)[0]", timeout=20))
+            self.assertEqual(page.errors(), [])
+        s, b = statistics.median(splash), statistics.median(bare)
+        print(f"\ngame page: splash at {s:.0f} ms median ({', '.join(f'{v:.0f}' for v in splash)})"
+              f" against the bare SDL page's first frame at {b:.0f} ms "
+              f"({', '.join(f'{v:.0f}' for v in bare)}): {s / b:.1f} times", file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
 // What the game page tells the browser tests, through exported functions: the scene as the
-// headless scene dump writes it, and where a point of the world shows on the page, so a test
-// aims its touches from the scene rather than at fixed pixels.
+// headless scene dump writes it, and where a point of the world or a user-interface element
+// shows on the page, so a test aims its touches from the scene rather than at fixed pixels.
 #include "platform/backend/SceneDump.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UIRect.h"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -26,20 +28,36 @@ EMSCRIPTEN_KEEPALIVE const char* bc_page_scene() {
     return text.c_str();
 }
 
-// Where a point of the world (as the scene dump gives positions) shows on the page, in CSS
-// pixels from the top left ("x y"); empty before the scene has a camera.
-EMSCRIPTEN_KEEPALIVE const char* bc_page_point(float x, float y) {
+namespace {
+// A point of the screen (pixels from the bottom left) in CSS pixels from the page's top left.
+const char* cssPoint(const Engine& engine, Vec2 screen) {
     static std::string text;
-    text.clear();
-    Engine* engine = Engine::find();
-    const Camera* camera = engine ? Camera::main() : nullptr;
-    if (!camera) return text.c_str();
-    const Vec3 screen = camera->worldToScreen(Vec3(x, y, 0));
-    const Vec2i size = engine->screenSize();
+    const Vec2i size = engine.screenSize();
     char point[64];
     const int length = bc_probe_css_point(screen.x / float(size.x), 1.f - screen.y / float(size.y),
                                           point, sizeof point);
     text.assign(point, std::size_t(length));
     return text.c_str();
+}
+}  // namespace
+
+// Where a point of the world (as the scene dump gives positions) shows on the page ("x y");
+// empty before the scene has a camera.
+EMSCRIPTEN_KEEPALIVE const char* bc_page_point(float x, float y) {
+    Engine* engine = Engine::find();
+    const Camera* camera = engine ? Camera::main() : nullptr;
+    if (!camera) return "";
+    return cssPoint(*engine, Vec2(camera->worldToScreen(Vec3(x, y, 0))));
+}
+
+// The middle of the named active user-interface element on the page ("x y"); empty when there
+// is none.
+EMSCRIPTEN_KEEPALIVE const char* bc_page_ui_point(const char* name) {
+    Engine* engine = Engine::find();
+    Object* object = engine ? Object::find(name) : nullptr;
+    const UIRect* rect = object ? object->getComponent<UIRect>() : nullptr;
+    if (!rect) return "";
+    const Rect r = rect->screenRect();
+    return cssPoint(*engine, {r.x + r.width / 2, r.y + r.height / 2});
 }
 }
