@@ -298,6 +298,18 @@ class GamePage(unittest.TestCase):
         page.touch("end", [])
         self.assertEqual(page.errors(), [])
 
+    def test_c_a_nail_struck_vibrates_the_phone(self):
+        page = self.page
+        self.open("seed=1&skip-intro&screen=Toolbox")
+        self.wait_for_scene(lambda s: s.active("Game/Toolbox"))
+        page.pump(1.0)
+        page.evaluate("navigator.vibrate = ms => { window.bcVibrated = ms; return true; }")
+        nail = next(o for o in self.scene().objects
+                    if o["path"] == "Game/Toolbox/Boards/Board0/Nails/Nail" and o["active"])
+        self.tap(nail)
+        self.assertGreater(page.wait_for("window.bcVibrated"), 0)
+        self.assertEqual(page.errors(), [])
+
     def draw_and_save(self, page):
         s = self.wait_for_scene(lambda s: s.active("Game/Drawing"), page=page)
         page.pump(1.0)
