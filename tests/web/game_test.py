@@ -469,6 +469,32 @@ class GamePage(unittest.TestCase):
                             page=page)
         self.assertEqual(page.errors(), [])
 
+    def test_i_the_game_keeps_its_shape_with_bars_beyond_and_touches_land(self):
+        page = self.page
+        self.open("seed=1&skip-intro&screen=Hub")
+        self.wait_for_scene(lambda s: s.active("Game/Hub"))
+        try:
+            # Wider than 21:9: bars left and right; narrower than 4:3: bars above and below.
+            for (w, h), edges in (((1600, 400), ((3, 200), (1596, 200))),
+                                  ((1000, 900), ((500, 3), (500, 896)))):
+                with self.subTest(size=(w, h)):
+                    page.viewport(w, h)
+                    page.wait_for(f"Module.canvas.width === {w} && Module.canvas.height === {h}")
+                    page.pump(0.5)
+                    shot = cdp.image(page.screenshot())
+                    bars = {shot.getpixel(at) for at in edges}
+                    self.assertEqual(len(bars), 1, f"the bars differ: {bars}")
+                    icon = self.scene().get("Game/Hub/Icon-Hamster")
+                    x, y = self.point(Scene.aim(icon))
+                    self.assertTrue(0 < x < w and 0 < y < h)
+                    self.assertNotIn(shot.getpixel((int(x), int(y))), bars)
+            # A touch at this shape still lands on the icon it aims at.
+            self.tap(self.scene().get("Game/Hub/Icon-Hamster"))
+            self.wait_for_scene(lambda s: s.active("Game/Hamster"))
+        finally:
+            page.viewport(*SIZE)
+        self.assertEqual(page.errors(), [])
+
     def test_g_time_to_the_splash_against_the_bare_sdl_page(self):
         """Measured, not asserted: the splash's first frame against the bare SDL page's first
         frame, both fetched afresh (nothing cached), three times each."""
