@@ -31,10 +31,6 @@ SIZE = (1280, 720)
 LOOPBACK = re.compile(r"https?://(127\.0\.0\.1|localhost|\[::1\])(:[0-9]{1,5})?")
 # Touches go to the object under them; every screen's exit is named after its screen.
 EXIT = "ExitButton-"
-# The reload after a save comes in the page's next task (as a person's would, at the soonest).
-# One in the very task that hid the page loses the drawing in Chromium: its IndexedDB
-# transaction, unlike a small one's, does not commit before the page goes.
-RELOAD_AFTER_MS = 0
 # Keeps the gaps between the page's animation frames in window.bcGaps until it is set to null.
 RECORD_GAPS = """(() => {
     window.bcGaps = [];
@@ -174,7 +170,8 @@ class GamePage(unittest.TestCase):
     def scene(self, page=None):
         return Scene(json.loads((page or self.page).evaluate("UTF8ToString(_bc_page_scene())")))
 
-    def wait_for_scene(self, test, timeout=10, page=None):
+    def wait_for_scene(self, test, timeout=10, page=None, what="the scene did not change as "
+                       "expected"):
         """Waits until test(scene) holds and returns that scene."""
         page = page or self.page
         for _ in range(int(timeout / 0.1)):
@@ -182,7 +179,7 @@ class GamePage(unittest.TestCase):
             if test(s):
                 return s
             page.pump(0.1)
-        self.fail(f"the scene did not change as expected in {timeout} s; "
+        self.fail(f"{what} in {timeout} s; "
                   f"console: {page.console[-8:]}")
 
     def point(self, world, page=None):
@@ -335,10 +332,12 @@ class GamePage(unittest.TestCase):
         page = self.page
         self.open("seed=1&skip-intro&screen=Drawing")
         self.tap(self.draw_and_save(page))
-        self.wait_for_scene(lambda s: s.active("Game/Hub") and self.picture_hangs(s))
+        self.wait_for_scene(lambda s: s.active("Game/Hub") and self.picture_hangs(s),
+                            what="the saved drawing is gone")
         page.pump(0.5)
         self.open("skip-intro&screen=Hub")
-        self.wait_for_scene(lambda s: s.active("Game/Hub") and self.picture_hangs(s))
+        self.wait_for_scene(lambda s: s.active("Game/Hub") and self.picture_hangs(s),
+                            what="the saved drawing is gone")
         self.assertEqual(page.errors(), [])
 
     def test_e_a_save_then_a_reload_at_once_keeps_the_drawing(self):
@@ -350,7 +349,6 @@ class GamePage(unittest.TestCase):
             # On the frame that saved, before any later task of the page: hide the page as a
             # phone does when leaving, note whether the file is in the data folder, and reload.
             page.evaluate("""(() => {
-                const RELOAD_AFTER_MS = %d;
                 const saved = () => JSON.parse(UTF8ToString(_bc_page_scene())).objects.some(
                     o => o.path === 'Game/Hub/DrawingPicture' && o.scale[0] < 0.5);
                 const watch = () => {
@@ -360,10 +358,10 @@ class GamePage(unittest.TestCase):
                     Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
                     document.dispatchEvent(new Event('visibilitychange'));
                     sessionStorage.bcKeptWhenHidden = FS.analyzePath('/data/drawing.png').exists;
-                    setTimeout(() => location.reload(), RELOAD_AFTER_MS);
+                    location.reload();
                 };
                 requestAnimationFrame(watch);
-            })()""" % RELOAD_AFTER_MS)
+            })()""")
             self.assertEqual(page.errors(), [])
             page.expect_load()
             page.tap(*self.point(Scene.aim(save), page))
@@ -380,7 +378,7 @@ class GamePage(unittest.TestCase):
             self.tap(exit_button, page)
             # The slot is filled as the hub shows, perhaps a frame after it is switched on.
             self.wait_for_scene(lambda s: s.active("Game/Hub") and self.picture_hangs(s),
-                                page=page)
+                                page=page, what="the drawing saved before the reload is gone")
             self.assertEqual(page.errors(), [])
 
     def test_f_the_hub_has_the_native_runs_layout(self):
