@@ -221,19 +221,21 @@ class GamePage(unittest.TestCase):
         self.assertIsNotNone(splash, "no frame drew the splash")
         self.assertLess(page.mark("bc-first-frame"), play)
         resources = page.evaluate(
-            "performance.getEntriesByType('resource').map(e => "
-            "[e.name.replace(location.origin + '/', ''), e.responseEnd, e.encodedBodySize])")
-        # The splash came before the hub's art had arrived.
-        hub_art = [end for name, end, _ in resources if name.startswith("assets/art-")]
-        self.assertTrue(hub_art)
-        self.assertGreater(max(hub_art), splash)
-        before = [(name, size) for name, end, size in resources if end <= splash]
+            "performance.getEntriesByType('resource').map(e => [e.name.replace(location.origin "
+            "+ '/', ''), e.startTime, e.responseEnd, e.encodedBodySize])")
+        # The splash came before the play scene's art had arrived; what the splash needed is
+        # what was asked for before that art.
+        art = [(start, end) for name, start, end, _ in resources if name.startswith("assets/art-")]
+        self.assertTrue(art)
+        self.assertGreater(max(end for _, end in art), splash)
+        first_art = min(start for start, _ in art)
+        needed = [(name, size) for name, start, end, size in resources if start < first_art]
+        self.assertTrue(all(end <= splash for _, start, end, _ in resources if start < first_art))
         html = next(d.bytes for d in page.downloads if ".html" in d.url)
-        print(f"\ngame page: {html + sum(s for _, s in before)} bytes before the splash "
-              f"({len(before) + 1} files; {', '.join(f'{n} {s}' for n, s in before if s > 50000)}"
-              f"); splash at {splash:.0f} ms, play scene at {play:.0f} ms; "
-              f"{sum(size for _, _, size in resources)} bytes fetched by then",
-              file=sys.stderr)
+        print(f"\ngame page: {html + sum(s for _, s in needed)} bytes needed for the splash "
+              f"({len(needed) + 1} files: {', '.join(f'{n} {s}' for n, s in needed)}, html "
+              f"{html}); splash at {splash:.0f} ms, play scene at {play:.0f} ms; "
+              f"{sum(size for *_, size in resources)} bytes fetched by then", file=sys.stderr)
 
         s = self.wait_for_scene(lambda s: s.active("Game/Opening"))
         self.assertFalse(s.active("Game/Hub"))
