@@ -518,5 +518,9 @@ if __name__ == "__main__":
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     SITE, SAMPLE = sys.argv.pop(1), sys.argv.pop(1)
-    NATIVE = sys.argv.pop(1) if len(sys.argv) > 1 and os.path.exists(sys.argv[1]) else None
+    # Not built (the web preset on its own): the layout test says it is skipped.
+    NATIVE = sys.argv.pop(1) if len(sys.argv) > 1 and not sys.argv[1].startswith("GamePage") \
+        else None
+    if NATIVE and not os.path.exists(NATIVE):
+        NATIVE = None
     unittest.main(verbosity=2)
