@@ -371,13 +371,7 @@ T* AssetCache::entry(const std::string& path, const char* what, Make make) {
         if (std::find(m.begin(), m.end(), path) == m.end()) m.push_back(path);
     } else {
         e.pinned = true;
-        if (e.pending) {
-            take(e);
-        } else if (!item->isLoaded()) {
-            const Job job = item->load();  // one file: no thread is worth starting
-            job.work();
-            job.finish();
-        }
+        loadNow(e);
     }
     return item;
 }
@@ -386,7 +380,9 @@ std::optional<AssetCache::Art> AssetCache::art(const std::string& path, Load whe
                                                float shownPixelsPerUnit) {
     auto* item = entry<ArtItem>(path, "sprite", [&] { return makeArt(path, shownPixelsPerUnit); });
     if (!item) return std::nullopt;
-    if (when == Load::WhenDrawn) entries_.at(path).whenDrawn = true;
+    Entry& e = entries_.at(path);
+    if (when != Load::WithScreen) e.whenDrawn = true;
+    e.onFirstDraw = when == Load::OnFirstDraw;
     return Art{item->texture, item->pixelsPerUnit};
 }
 
@@ -435,12 +431,20 @@ void AssetCache::take(Entry& e) {
     batch->jobs[e.slot].finish();
 }
 
+void AssetCache::loadNow(Entry& e) {
+    if (e.pending) return take(e);
+    if (e.item->isLoaded()) return;
+    const Job job = e.item->load();  // one file: no thread is worth starting
+    job.work();
+    job.finish();
+}
+
 void AssetCache::prefetch(int screen, Threads threads) {
     std::vector<Entry*> wanted;
     for (const std::string& path : manifest(screen)) {
         Entry& e = entries_.at(path);
         if (e.pending && threads == Threads::All) e.pending->widen();
-        if (!e.item->isLoaded() && !e.pending) wanted.push_back(&e);
+        if (!e.item->isLoaded() && !e.pending && !e.onFirstDraw) wanted.push_back(&e);
     }
     // What the screen shows at once first; the pieces it draws as they come into view after.
     std::stable_partition(wanted.begin(), wanted.end(),
@@ -463,9 +467,9 @@ void AssetCache::acquire(int screen) {
         Entry& e = entries_.at(path);
         ++e.holds;
         auto* art = e.whenDrawn ? dynamic_cast<ArtItem*>(e.item.get()) : nullptr;
-        if (art && e.pending) {
+        if (art && (e.pending || (e.onFirstDraw && !art->isLoaded()))) {
             art->texture->setLoader([this, path] {
-                if (auto it = entries_.find(path); it != entries_.end()) take(it->second);
+                if (auto it = entries_.find(path); it != entries_.end()) loadNow(it->second);
             });
         } else {
             take(e);
