@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kit {
 
@@ -69,27 +70,35 @@ struct TileLayout {
 };
 
 TileLayout layOut(const std::string& path) {
-    const auto exists = [](const std::string& tile) {
-        return Platform::current().resources().exists(tile, Resources::Kind::Image);
+    const auto units = [&](int column, int row) -> std::optional<Vec2> {
+        const std::string tile = tileAt(path, column, row);
+        if (!Platform::current().resources().exists(tile, Resources::Kind::Image))
+            return std::nullopt;
+        int w = 0, h = 0;
+        if (!AssetCache::readSize(file(tile), w, h)) return Vec2(0.f);
+        return Vec2(float(w), float(h)) / float(AssetCache::kPlainDensity);
     };
-    TileLayout layout;
+    // The build cuts whole rows and columns: the first row gives the widths, the first column
+    // the heights.
     std::vector<float> widths, heights;
-    for (int column = 0; exists(tileAt(path, column, 0)); ++column) {
-        for (int row = 0; exists(tileAt(path, column, row)); ++row) {
-            int w = 0, h = 0;
-            if (!AssetCache::readSize(file(tileAt(path, column, row)), w, h)) continue;
-            const Vec2 units = Vec2(float(w), float(h)) / float(AssetCache::kPlainDensity);
-            if (row == 0) widths.push_back(units.x);
-            if (column == 0) heights.push_back(units.y);
-            layout.grid.push_back({column, row, Vec2(0.f), units});
-        }
+    for (int column = 0; auto size = units(column, 0); ++column) {
+        widths.push_back(size->x);
+        if (column == 0) heights.push_back(size->y);
     }
+    for (int row = 1; !widths.empty(); ++row) {
+        const auto size = units(0, row);
+        if (!size) break;
+        heights.push_back(size->y);
+    }
+    TileLayout layout;
     for (float w : widths) layout.total.x += w;
     for (float h : heights) layout.total.y += h;
-    for (Tile& t : layout.grid) {
-        t.at = {-layout.total.x * 0.5f, layout.total.y * 0.5f};
-        for (int c = 0; c < t.column && c < int(widths.size()); ++c) t.at.x += widths[c];
-        for (int r = 0; r < t.row && r < int(heights.size()); ++r) t.at.y -= heights[r];
+    float left = -layout.total.x * 0.5f;
+    for (std::size_t c = 0; c < widths.size(); left += widths[c++]) {
+        float top = layout.total.y * 0.5f;
+        for (std::size_t r = 0; r < heights.size(); top -= heights[r++])
+            if (widths[c] > 0.f && heights[r] > 0.f)
+                layout.grid.push_back({int(c), int(r), {left, top}, {widths[c], heights[r]}});
     }
     return layout;
 }
