@@ -526,7 +526,8 @@ bool AssetCache::isDecoding(const std::string& path) const {
 
 bool AssetCache::loadsWhenDrawn(const std::string& path) const {
     auto it = entries_.find(path);
-    return it != entries_.end() && it->second.whenDrawn && isDecoding(path);
+    if (it == entries_.end() || !it->second.whenDrawn) return false;
+    return isDecoding(path) || (it->second.onFirstDraw && !it->second.item->isLoaded());
 }
 
 std::size_t AssetCache::loadedBytes() const {

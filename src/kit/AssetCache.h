@@ -95,7 +95,8 @@ public:
     bool isLoaded(const std::string& path) const;
     /// Being decoded, or queued to be, for a prefetch or an acquire that has not taken it yet.
     bool isDecoding(const std::string& path) const;
-    /// Held, not loaded yet, and loaded by its first draw (Load::WhenDrawn).
+    /// Not loaded yet, and loaded by its first draw: being decoded for it (Load::WhenDrawn), or
+    /// left for it (Load::OnFirstDraw).
     bool loadsWhenDrawn(const std::string& path) const;
     /// Decoded bytes of the art and sounds loaded now.
     std::size_t loadedBytes() const;
