@@ -71,11 +71,11 @@ struct TileLayout {
 
 TileLayout layOut(const std::string& path) {
     const auto units = [&](int column, int row) -> std::optional<Vec2> {
-        const std::string tile = tileAt(path, column, row);
-        if (!Platform::current().resources().exists(tile, Resources::Kind::Image))
-            return std::nullopt;
+        const auto tile = Platform::current().resources().resolve(tileAt(path, column, row),
+                                                                  Resources::Kind::Image);
+        if (!tile) return std::nullopt;
         int w = 0, h = 0;
-        if (!AssetCache::readSize(file(tile), w, h)) return Vec2(0.f);
+        if (!AssetCache::readSize(tile->string(), w, h)) return Vec2(0.f);
         return Vec2(float(w), float(h)) / float(AssetCache::kPlainDensity);
     };
     // The build cuts whole rows and columns: the first row gives the widths, the first column
