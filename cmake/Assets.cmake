@@ -88,6 +88,13 @@ function(bc_rasterise_tiles src out_dir density tile)
       list(APPEND outputs ${out})
     endforeach()
   endforeach()
+  # Tiles of an earlier cut would join the picture's grid.
+  file(GLOB cut_before ${out_dir}/*.png)
+  foreach(old ${cut_before})
+    if(NOT old IN_LIST outputs)
+      file(REMOVE ${old})
+    endif()
+  endforeach()
   set(BC_ASSET_OUTPUTS ${BC_ASSET_OUTPUTS} ${outputs} PARENT_SCOPE)
 endfunction()
 
