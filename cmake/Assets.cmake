@@ -10,11 +10,12 @@
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 # Pixels per world unit; the same list as kit::AssetCache::kDensities.
 set(BC_ART_DENSITIES 60 75 110 145)
-# <side> for squares, <width>x<height> else; multiples of 20, so a tile is whole pixels at every
-# density. The opening's background shows about half of itself at 20:9, most of its width and
-# little of its height: strips the whole width across keep what is decoded near the view and
-# cost a frame no more copies of a row than the whole picture did.
-set(BC_TILED_ART art/telescope/landscape.svg=400 art/opening/background.svg=1920x60)
+# <side> for squares, <width>x<height> else, and +<margin> for sides left out; multiples of 20,
+# so a tile is whole pixels at every density. The opening's background shows about half of
+# itself at 20:9, most of its width and little of its height: strips as wide as any view keep
+# what is decoded near the view and cost a frame no more copies of a row than the whole picture
+# did. No view is wider than 18 units, 1398 pixels of it about its middle.
+set(BC_TILED_ART art/telescope/landscape.svg=400 art/opening/background.svg=1440x60+240)
 # Tiled pictures that are also shown whole (the splash shows the opening's background whole).
 set(BC_WHOLE_TOO art/opening/background.svg)
 set(BC_ASSETS_OUT ${CMAKE_BINARY_DIR}/assets)
@@ -42,9 +43,15 @@ function(bc_rasterise src out density)
 endfunction()
 
 # The tiles of `src` at `density` into the folder `out_dir`, `tile` ("<side>" or
-# "<width>x<height>") pixels at 100 per unit: each one the SVG drawn on a page of the tile's
-# size, shifted so the tile's corner is the page's.
+# "<width>x<height>", then "+<margin>" to leave that much of each side out) pixels at 100 per
+# unit: each one the SVG drawn on a page of the tile's size, shifted so the tile's corner is the
+# page's.
 function(bc_rasterise_tiles src out_dir density tile)
+  set(margin 0)
+  if(tile MATCHES "^(.*)\\+([0-9]+)$")
+    set(tile ${CMAKE_MATCH_1})
+    set(margin ${CMAKE_MATCH_2})
+  endif()
   if(tile MATCHES "^([0-9]+)x([0-9]+)$")
     set(tile_w ${CMAKE_MATCH_1})
     set(tile_h ${CMAKE_MATCH_2})
@@ -56,15 +63,15 @@ function(bc_rasterise_tiles src out_dir density tile)
   if(NOT head MATCHES "width=\"([0-9]+)\" height=\"([0-9]+)\"")
     message(FATAL_ERROR "${src}: the <svg> element needs whole width and height attributes")
   endif()
-  set(width ${CMAKE_MATCH_1})
+  math(EXPR width "${CMAKE_MATCH_1} - ${margin}")
   set(height ${CMAKE_MATCH_2})
   bc_zoom(${density} zoom)
-  math(EXPR last_x "(${width} - 1) / ${tile_w}")
+  math(EXPR last_x "(${width} - ${margin} - 1) / ${tile_w}")
   math(EXPR last_y "(${height} - 1) / ${tile_h}")
   set(outputs)
   foreach(col RANGE ${last_x})
     foreach(row RANGE ${last_y})
-      math(EXPR left "${col} * ${tile_w}")
+      math(EXPR left "${margin} + ${col} * ${tile_w}")
       math(EXPR top "${row} * ${tile_h}")
       math(EXPR w "${width} - ${left}")
       math(EXPR h "${height} - ${top}")
@@ -106,7 +113,7 @@ foreach(rel ${BC_ASSET_FILES})
     string(REGEX REPLACE "\\.svg$" "" tiles_rel ${rel})
     set(tiled "")
     foreach(entry ${BC_TILED_ART})
-      if(entry MATCHES "^${rel}=([0-9]+(x[0-9]+)?)$")
+      if(entry MATCHES "^${rel}=([0-9]+(x[0-9]+)?(\\+[0-9]+)?)$")
         set(tiled ${CMAKE_MATCH_1})
       endif()
     endforeach()

@@ -326,13 +326,14 @@ std::unique_ptr<AssetCache::Item> AssetCache::makeArt(const std::string& path,
     if (int plainWidth = 0, plainHeight = 0;
         density != kPlainDensity && readSize(*plainFile, plainWidth, plainHeight))
         pixelsPerUnit = float(kPlainDensity) * float(width) / float(plainWidth);
-    // Art seen larger than its pixels is decoded at the size it is seen at, on the decoding
-    // thread, in whole pixels rounded up as a draw rounds them: its first draw only uploads it.
-    if (!plain_ && shownPixelsPerUnit > pixelsPerUnit) {
+    // Art asked for at the size it is seen at is decoded at that size, on the decoding thread,
+    // in whole pixels rounded up as a draw rounds them: its first draw only uploads it, and
+    // pieces side by side meet on whole pixels.
+    if (!plain_ && shownPixelsPerUnit > 0.f) {
         const float k = shownPixelsPerUnit / pixelsPerUnit;
         const int w = int(std::ceil(float(width) * k - 0.01f));
         const int h = int(std::ceil(float(height) * k - 0.01f));
-        if (w - width > 1 || h - height > 1) {
+        if (w != width || h != height) {
             pixelsPerUnit *= float(w) / float(width);
             width = w;
             height = h;

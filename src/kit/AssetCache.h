@@ -51,7 +51,7 @@ public:
     enum class Load { WithScreen, WhenDrawn, OnFirstDraw };
     /// The art of a resource path ("art/hub/background"); nullopt when there is no such file
     /// (logged once per path). Art first asked for with the pixels per world unit it will be
-    /// seen at, when that is more than its own, is decoded at that size.
+    /// seen at is decoded at that size.
     std::optional<Art> art(const std::string& path, Load when = Load::WithScreen,
                            float shownPixelsPerUnit = 0.f);
     /// The clip of a resource path ("audio/tap"); nullptr when there is no such file or it

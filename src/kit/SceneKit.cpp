@@ -103,13 +103,14 @@ TileLayout layOut(const std::string& path) {
     return layout;
 }
 
-// How many units tall the view `width` units across is: the window's shape, or for a view that
-// moves, the tallest shape, which any later window may take.
+// How many units tall the view `width` units across is: as the window shows it, or for a view
+// that moves, the tallest, which any later window may show.
 float viewHeight(float width, bool stays) {
     if (!stays) return width / view::kMinAspect;
     const Vec2i window = Engine::current().screenSize();
     const float across = std::min(float(window.x), float(window.y) * view::kMaxAspect);
-    return across > 0.f ? width * float(window.y) / across : width / view::kMinAspect;
+    const float tallest = width / view::kMinAspect;  // bars above and below a taller window
+    return across > 0.f ? std::min(width * float(window.y) / across, tallest) : tallest;
 }
 
 Object* tilesFrom(TileLayout layout, const std::string& name, Object* parent,
@@ -197,7 +198,12 @@ Object* tiledBackground(Object* screen, const std::string& path) {
     TileLayout layout = layOut(path);
     Object* o = Object::create("Background", screen);
     if (layout.total.x <= 0 || layout.total.y <= 0) return o;
-    const float s = backgroundScale(layout.total);
+    // Scaled as the whole picture is, where its tiles leave out sides no view reaches.
+    Vec2 whole = layout.total;
+    if (const auto picture = Platform::current().resources().resolve(path, Resources::Kind::Image))
+        if (int w = 0, h = 0; AssetCache::readSize(picture->string(), w, h))
+            whole = Vec2(float(w), float(h)) / float(AssetCache::kPlainDensity);
+    const float s = backgroundScale(whole);
     o->transform().setLocalScale(Vec3(s, s, 1.f));
     const FirstView onView{{0.f, 0.f}, view::kWidth / s, true};
     tilesFrom(std::move(layout), "Tiles", o, path, {0, 0, 0}, SortingLayers::Background, 0,

@@ -49,7 +49,8 @@ BoxCollider2D* fitBoxCollider(Object& object);
 /// the tallest view.
 Object* background(Object* screen, const std::string& spritePath);
 /// The screen's background from a picture cut into tiles (see tiles()), scaled as background()
-/// scales a sprite, under a "Background" child of `screen`. Its view stays, so only the tiles the
+/// scales the whole picture (`path`.png, else the tiles' whole), under a "Background" child of
+/// `screen`. Its view stays, so only the tiles the
 /// window shows are decoded with the screen, each at the size it is shown.
 Object* tiledBackground(Object* screen, const std::string& path);
 /// Grows `box` about its centre so the object's taps hit at least kMinTouchTarget each way at

@@ -93,7 +93,9 @@ TEST_P(OpeningPictureTest, LooksAsTheWholePictureDid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, OpeningPictureTest,
-                         ::testing::Values(Vec2i(1280, 720), Vec2i(2400, 1080), Vec2i(1024, 768)),
+                         ::testing::Values(Vec2i(1280, 720), Vec2i(2400, 1080), Vec2i(1024, 768),
+                                           // shown smaller than its pixels: no seams
+                                           Vec2i(800, 800)),
                          [](const auto& info) {
                              return std::to_string(info.param.x) + "x" +
                                     std::to_string(info.param.y);
