@@ -10,7 +10,9 @@
 //    the exit, its peak RSS from wait4 (which reads no lower than this program's own RSS at the
 //    spawn, printed as floor_MB).
 // Reports medians and their ratios. BC_STARTUP_GAME names another build's executable to measure in
-// place of this build's (its assets beside it), for figures before and after a change.
+// place of this build's (its assets beside it); BC_STARTUP_BEFORE names one to measure as well, in
+// turn with the others in the same run (its medians as before_ms and before_rss_MB), for figures
+// before and after a change side by side.
 #include <benchmark/benchmark.h>
 
 #include "support/RatioReporter.h"
@@ -163,6 +165,13 @@ std::string game() {
     return other && *other ? other : BC_BRAMBLECOVE;
 }
 
+// The other build measured beside this one, if any.
+std::optional<std::string> before() {
+    const char* other = std::getenv("BC_STARTUP_BEFORE");
+    if (!other || !*other) return std::nullopt;
+    return std::string(other);
+}
+
 std::filesystem::path dataDir() {
     static const std::filesystem::path dir = [] {
         auto d = std::filesystem::temp_directory_path() /
@@ -179,16 +188,20 @@ struct Program {
     std::vector<std::string> env;
 };
 void compare(benchmark::State& state, const Program& game, const Program& bare, bool probe) {
-    std::vector<Sample> engineRuns, bareRuns;
+    std::vector<Sample> engineRuns, bareRuns, beforeRuns;
+    Program earlier = game;
+    if (const auto other = before()) earlier.args[0] = *other;
     for (auto _ : state) {
         const auto e = runOnce(game.args, game.env, probe);
         const auto b = runOnce(bare.args, bare.env, probe);
-        if (!e || !b) {
+        const auto p = before() ? runOnce(earlier.args, earlier.env, probe) : e;
+        if (!e || !b || !p) {
             state.SkipWithError(probe ? "a run drew no frame" : "a run failed");
             return;
         }
         engineRuns.push_back(*e);
         bareRuns.push_back(*b);
+        beforeRuns.push_back(*p);
         state.SetIterationTime(e->ms / 1e3);
     }
     auto med = [](const std::vector<Sample>& v, double Sample::*field) {
@@ -196,6 +209,10 @@ void compare(benchmark::State& state, const Program& game, const Program& bare, 
         for (const Sample& s : v) x.push_back(s.*field);
         return median(x);
     };
+    if (before()) {
+        state.counters["before_ms"] = med(beforeRuns, &Sample::ms);
+        state.counters["before_rss_MB"] = med(beforeRuns, &Sample::peakMb);
+    }
     const double engineMs = med(engineRuns, &Sample::ms), bareMs = med(bareRuns, &Sample::ms);
     const double engineMb = med(engineRuns, &Sample::peakMb);
     const double bareMb = med(bareRuns, &Sample::peakMb);
@@ -291,6 +308,10 @@ int main(int argc, char** argv) {
                     c("bare_rss_MB"), c("rss_ratio"));
         if (c("bare_libs") > 0)
             std::printf("  libraries %.0f vs %.0f", c("engine_libs"), c("bare_libs"));
+        if (c("before_ms") > 0)
+            std::printf("  before: %.1f ms (%.1fx), %.1f MB (%.2fx)", c("before_ms"),
+                        c("before_ms") / c("bare_ms"), c("before_rss_MB"),
+                        c("before_rss_MB") / c("bare_rss_MB"));
         std::printf("\n");
     }
     std::error_code ec;

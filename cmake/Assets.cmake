@@ -3,16 +3,21 @@
 # screens, at each density kit::AssetCache picks from into art-<density>/ (the game loads the
 # one nearest above the window's); every other file is copied as it is.
 #
-# Pictures larger than any view (BC_TILED_ART) come out as tiles instead of one PNG:
-# <name>/<column>-<row>.png, BC_ART_TILE pixels of the 100-per-unit art square (the last column
-# and row take what is left), so the game decodes them side by side and keeps on the GPU only
-# those near the view (kit::tiles).
+# Pictures larger than a view, or shown only in part, (BC_TILED_ART, each with its tiles' size)
+# come out as tiles instead of one PNG: <name>/<column>-<row>.png, each that many pixels of the
+# 100-per-unit art across and down (the last column and row take what is left), so the game
+# decodes them side by side and keeps on the GPU only those near the view (kit::tiles).
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 # Pixels per world unit; the same list as kit::AssetCache::kDensities.
 set(BC_ART_DENSITIES 60 75 110 145)
-# A multiple of 20, so a tile is whole pixels at every density.
-set(BC_ART_TILE 400)
-set(BC_TILED_ART art/telescope/landscape.svg)
+# <side> for squares, <width>x<height> else, and +<margin> for sides left out; multiples of 20,
+# so a tile is whole pixels at every density. The opening's background shows about half of
+# itself at 20:9, most of its width and little of its height: strips as wide as any view keep
+# what is decoded near the view and cost a frame no more copies of a row than the whole picture
+# did. No view is wider than 18 units, 1398 pixels of it about its middle.
+set(BC_TILED_ART art/telescope/landscape.svg=400 art/opening/background.svg=1440x60+240)
+# Tiled pictures that are also shown whole (the splash shows the opening's background whole).
+set(BC_WHOLE_TOO art/opening/background.svg)
 set(BC_ASSETS_OUT ${CMAKE_BINARY_DIR}/assets)
 file(GLOB_RECURSE BC_ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets
      ${CMAKE_SOURCE_DIR}/assets/*)
@@ -37,30 +42,44 @@ function(bc_rasterise src out density)
   set(BC_ASSET_OUTPUTS ${BC_ASSET_OUTPUTS} ${out} PARENT_SCOPE)
 endfunction()
 
-# The tiles of `src` at `density` into the folder `out_dir`: each one the SVG drawn on a page of
-# the tile's size, shifted so the tile's corner is the page's.
-function(bc_rasterise_tiles src out_dir density)
+# The tiles of `src` at `density` into the folder `out_dir`, `tile` ("<side>" or
+# "<width>x<height>", then "+<margin>" to leave that much of each side out) pixels at 100 per
+# unit: each one the SVG drawn on a page of the tile's size, shifted so the tile's corner is the
+# page's.
+function(bc_rasterise_tiles src out_dir density tile)
+  set(margin 0)
+  if(tile MATCHES "^(.*)\\+([0-9]+)$")
+    set(tile ${CMAKE_MATCH_1})
+    set(margin ${CMAKE_MATCH_2})
+  endif()
+  if(tile MATCHES "^([0-9]+)x([0-9]+)$")
+    set(tile_w ${CMAKE_MATCH_1})
+    set(tile_h ${CMAKE_MATCH_2})
+  else()
+    set(tile_w ${tile})
+    set(tile_h ${tile})
+  endif()
   file(READ ${src} head LIMIT 400)
   if(NOT head MATCHES "width=\"([0-9]+)\" height=\"([0-9]+)\"")
     message(FATAL_ERROR "${src}: the <svg> element needs whole width and height attributes")
   endif()
-  set(width ${CMAKE_MATCH_1})
+  math(EXPR width "${CMAKE_MATCH_1} - ${margin}")
   set(height ${CMAKE_MATCH_2})
   bc_zoom(${density} zoom)
-  math(EXPR last_x "(${width} - 1) / ${BC_ART_TILE}")
-  math(EXPR last_y "(${height} - 1) / ${BC_ART_TILE}")
+  math(EXPR last_x "(${width} - ${margin} - 1) / ${tile_w}")
+  math(EXPR last_y "(${height} - 1) / ${tile_h}")
   set(outputs)
   foreach(col RANGE ${last_x})
     foreach(row RANGE ${last_y})
-      math(EXPR left "${col} * ${BC_ART_TILE}")
-      math(EXPR top "${row} * ${BC_ART_TILE}")
+      math(EXPR left "${margin} + ${col} * ${tile_w}")
+      math(EXPR top "${row} * ${tile_h}")
       math(EXPR w "${width} - ${left}")
       math(EXPR h "${height} - ${top}")
-      if(w GREATER BC_ART_TILE)
-        set(w ${BC_ART_TILE})
+      if(w GREATER tile_w)
+        set(w ${tile_w})
       endif()
-      if(h GREATER BC_ART_TILE)
-        set(h ${BC_ART_TILE})
+      if(h GREATER tile_h)
+        set(h ${tile_h})
       endif()
       # In output pixels, rounded up: a last row that ends mid-pixel keeps its edge.
       math(EXPR left "${left} * ${density} / 100")
@@ -76,6 +95,13 @@ function(bc_rasterise_tiles src out_dir density)
       list(APPEND outputs ${out})
     endforeach()
   endforeach()
+  # Tiles of an earlier cut would join the picture's grid.
+  file(GLOB cut_before ${out_dir}/*.png)
+  foreach(old ${cut_before})
+    if(NOT old IN_LIST outputs)
+      file(REMOVE ${old})
+    endif()
+  endforeach()
   set(BC_ASSET_OUTPUTS ${BC_ASSET_OUTPUTS} ${outputs} PARENT_SCOPE)
 endfunction()
 
@@ -85,19 +111,27 @@ foreach(rel ${BC_ASSET_FILES})
   if(ext STREQUAL ".svg")
     string(REGEX REPLACE "\\.svg$" ".png" out_rel ${rel})
     string(REGEX REPLACE "\\.svg$" "" tiles_rel ${rel})
-    list(FIND BC_TILED_ART ${rel} tiled)
-    if(tiled GREATER -1)
-      bc_rasterise_tiles(${src} ${BC_ASSETS_OUT}/${tiles_rel} 100)
-    else()
+    set(tiled "")
+    foreach(entry ${BC_TILED_ART})
+      if(entry MATCHES "^${rel}=([0-9]+(x[0-9]+)?(\\+[0-9]+)?)$")
+        set(tiled ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    list(FIND BC_WHOLE_TOO ${rel} whole_too)
+    if(tiled)
+      bc_rasterise_tiles(${src} ${BC_ASSETS_OUT}/${tiles_rel} 100 ${tiled})
+    endif()
+    if(NOT tiled OR whole_too GREATER -1)
       bc_rasterise(${src} ${BC_ASSETS_OUT}/${out_rel} 100)
     endif()
     if(out_rel MATCHES "^art/" AND NOT out_rel MATCHES "^art/(skeletons|demo)/")
       foreach(density ${BC_ART_DENSITIES})
         string(REGEX REPLACE "^art/" "art-${density}/" dense_rel ${out_rel})
         string(REGEX REPLACE "^art/" "art-${density}/" dense_tiles ${tiles_rel})
-        if(tiled GREATER -1)
-          bc_rasterise_tiles(${src} ${BC_ASSETS_OUT}/${dense_tiles} ${density})
-        else()
+        if(tiled)
+          bc_rasterise_tiles(${src} ${BC_ASSETS_OUT}/${dense_tiles} ${density} ${tiled})
+        endif()
+        if(NOT tiled OR whole_too GREATER -1)
           bc_rasterise(${src} ${BC_ASSETS_OUT}/${dense_rel} ${density})
         endif()
       endforeach()

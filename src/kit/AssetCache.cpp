@@ -369,13 +369,14 @@ std::unique_ptr<AssetCache::Item> AssetCache::makeArt(const std::string& path,
     if (int plainWidth = 0, plainHeight = 0;
         density != kPlainDensity && readSize(*plainFile, plainWidth, plainHeight))
         pixelsPerUnit = float(kPlainDensity) * float(width) / float(plainWidth);
-    // Art seen larger than its pixels is decoded at the size it is seen at, on the decoding
-    // thread, in whole pixels rounded up as a draw rounds them: its first draw only uploads it.
-    if (!plain_ && shownPixelsPerUnit > pixelsPerUnit) {
+    // Art asked for at the size it is seen at is decoded at that size, on the decoding thread,
+    // in whole pixels rounded up as a draw rounds them: its first draw only uploads it, and
+    // pieces side by side meet on whole pixels.
+    if (!plain_ && shownPixelsPerUnit > 0.f) {
         const float k = shownPixelsPerUnit / pixelsPerUnit;
         const int w = int(std::ceil(float(width) * k - 0.01f));
         const int h = int(std::ceil(float(height) * k - 0.01f));
-        if (w - width > 1 || h - height > 1) {
+        if (w != width || h != height) {
             pixelsPerUnit *= float(w) / float(width);
             width = w;
             height = h;
@@ -414,13 +415,7 @@ T* AssetCache::entry(const std::string& path, const char* what, Make make) {
         if (std::find(m.begin(), m.end(), path) == m.end()) m.push_back(path);
     } else {
         e.pinned = true;
-        if (e.pending) {
-            take(e);
-        } else if (!item->isLoaded()) {
-            const Job job = item->load();  // one file: no thread is worth starting
-            job.work();
-            job.finish();
-        }
+        loadNow(e);
     }
     return item;
 }
@@ -429,7 +424,9 @@ std::optional<AssetCache::Art> AssetCache::art(const std::string& path, Load whe
                                                float shownPixelsPerUnit) {
     auto* item = entry<ArtItem>(path, "sprite", [&] { return makeArt(path, shownPixelsPerUnit); });
     if (!item) return std::nullopt;
-    if (when == Load::WhenDrawn) entries_.at(path).whenDrawn = true;
+    Entry& e = entries_.at(path);
+    if (when != Load::WithScreen) e.whenDrawn = true;
+    e.onFirstDraw = when == Load::OnFirstDraw;
     return Art{item->texture, item->pixelsPerUnit};
 }
 
@@ -478,12 +475,20 @@ void AssetCache::take(Entry& e) {
     batch->jobs[e.slot].finish();
 }
 
+void AssetCache::loadNow(Entry& e) {
+    if (e.pending) return take(e);
+    if (e.item->isLoaded()) return;
+    const Job job = e.item->load();  // one file: no thread is worth starting
+    job.work();
+    job.finish();
+}
+
 void AssetCache::prefetch(int screen, Threads threads) {
     std::vector<Entry*> wanted;
     for (const std::string& path : manifest(screen)) {
         Entry& e = entries_.at(path);
         if (e.pending && threads == Threads::All) e.pending->widen();
-        if (!e.item->isLoaded() && !e.pending) wanted.push_back(&e);
+        if (!e.item->isLoaded() && !e.pending && !e.onFirstDraw) wanted.push_back(&e);
     }
     // What the screen shows at once first; the pieces it draws as they come into view after.
     std::stable_partition(wanted.begin(), wanted.end(),
@@ -506,9 +511,9 @@ void AssetCache::acquire(int screen) {
         Entry& e = entries_.at(path);
         ++e.holds;
         auto* art = e.whenDrawn ? dynamic_cast<ArtItem*>(e.item.get()) : nullptr;
-        if (art && e.pending) {
+        if (art && (e.pending || (e.onFirstDraw && !art->isLoaded()))) {
             art->texture->setLoader([this, path] {
-                if (auto it = entries_.find(path); it != entries_.end()) take(it->second);
+                if (auto it = entries_.find(path); it != entries_.end()) loadNow(it->second);
             });
         } else {
             take(e);
@@ -565,7 +570,8 @@ bool AssetCache::isDecoding(const std::string& path) const {
 
 bool AssetCache::loadsWhenDrawn(const std::string& path) const {
     auto it = entries_.find(path);
-    return it != entries_.end() && it->second.whenDrawn && isDecoding(path);
+    if (it == entries_.end() || !it->second.whenDrawn) return false;
+    return isDecoding(path) || (it->second.onFirstDraw && !it->second.item->isLoaded());
 }
 
 std::size_t AssetCache::loadedBytes() const {

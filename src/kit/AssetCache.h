@@ -46,11 +46,12 @@ public:
     };
     /// When a recorded screen's art is loaded: before the screen shows, or when it is first
     /// drawn (a piece of a picture larger than the view; its decoding has started with the
-    /// screen's, so it is usually there already).
-    enum class Load { WithScreen, WhenDrawn };
+    /// screen's, so it is usually there already), or only when it is first drawn, on the main
+    /// thread (a piece off a view that stays, which only a new window shape brings on).
+    enum class Load { WithScreen, WhenDrawn, OnFirstDraw };
     /// The art of a resource path ("art/hub/background"); nullopt when there is no such file
     /// (logged once per path). Art first asked for with the pixels per world unit it will be
-    /// seen at, when that is more than its own, is decoded at that size.
+    /// seen at is decoded at that size.
     std::optional<Art> art(const std::string& path, Load when = Load::WithScreen,
                            float shownPixelsPerUnit = 0.f);
     /// The clip of a resource path ("audio/tap"); nullptr when there is no such file or it
@@ -94,7 +95,8 @@ public:
     bool isLoaded(const std::string& path) const;
     /// Being decoded, or queued to be, for a prefetch or an acquire that has not taken it yet.
     bool isDecoding(const std::string& path) const;
-    /// Held, not loaded yet, and loaded by its first draw (Load::WhenDrawn).
+    /// Not loaded yet, and loaded by its first draw: being decoded for it (Load::WhenDrawn), or
+    /// left for it (Load::OnFirstDraw).
     bool loadsWhenDrawn(const std::string& path) const;
     /// Decoded bytes of the art and sounds loaded now.
     std::size_t loadedBytes() const;
@@ -121,6 +123,7 @@ private:
         int holds = 0;
         bool pinned = false;  // asked for outside a recording
         bool whenDrawn = false;
+        bool onFirstDraw = false;  // not decoded with its screen
         std::uint64_t releasedAt = 0;
         std::shared_ptr<Batch> pending;
         std::size_t slot = 0;
@@ -131,6 +134,8 @@ private:
     T* entry(const std::string& path, const char* what, Make make);
     void decode(const std::vector<Entry*>& entries, Threads threads);
     void take(Entry& entry);
+    /// Has the entry loaded now: what its decoding made, else decoded here.
+    void loadNow(Entry& entry);
     void trim();
     /// Stops the batches no entry waits on and forgets the ones whose workers have ended.
     void reap();

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kit {
 
@@ -50,41 +51,74 @@ float shownPixelsPerUnit(float width) {
 
 }  // namespace
 
-Object* tiles(const std::string& name, Object* parent, const std::string& path, Vec3 localPosition,
-              const char* layer, int order, Vec2* size, const FirstView* firstView) {
+namespace {
+
+std::string tileAt(const std::string& path, int column, int row) {
+    return path + "/" + std::to_string(column) + "-" + std::to_string(row);
+}
+
+struct Tile {
+    int column, row;
+    Vec2 at, size;
+};
+
+// The pieces of a picture cut into tiles, from the 100-per-unit tiles' headers, which is what
+// world sizes follow: each one's top left corner about the whole's centre, and the whole's size.
+struct TileLayout {
+    std::vector<Tile> grid;
+    Vec2 total{0.f};
+};
+
+TileLayout layOut(const std::string& path) {
+    const auto units = [&](int column, int row) -> std::optional<Vec2> {
+        const auto tile = Platform::current().resources().resolve(tileAt(path, column, row),
+                                                                  Resources::Kind::Image);
+        if (!tile) return std::nullopt;
+        int w = 0, h = 0;
+        if (!AssetCache::readSize(tile->string(), w, h)) return Vec2(0.f);
+        return Vec2(float(w), float(h)) / float(AssetCache::kPlainDensity);
+    };
+    // The build cuts whole rows and columns: the first row gives the widths, the first column
+    // the heights.
+    std::vector<float> widths, heights;
+    for (int column = 0; auto size = units(column, 0); ++column) {
+        widths.push_back(size->x);
+        if (column == 0) heights.push_back(size->y);
+    }
+    for (int row = 1; !widths.empty(); ++row) {
+        const auto size = units(0, row);
+        if (!size) break;
+        heights.push_back(size->y);
+    }
+    TileLayout layout;
+    for (float w : widths) layout.total.x += w;
+    for (float h : heights) layout.total.y += h;
+    float left = -layout.total.x * 0.5f;
+    for (std::size_t c = 0; c < widths.size(); left += widths[c++]) {
+        float top = layout.total.y * 0.5f;
+        for (std::size_t r = 0; r < heights.size(); top -= heights[r++])
+            if (widths[c] > 0.f && heights[r] > 0.f)
+                layout.grid.push_back({int(c), int(r), {left, top}, {widths[c], heights[r]}});
+    }
+    return layout;
+}
+
+// How many units tall the view `width` units across is: as the window shows it, or for a view
+// that moves, the tallest, which any later window may show.
+float viewHeight(float width, bool stays) {
+    if (!stays) return width / view::kMinAspect;
+    const Vec2i window = Engine::current().screenSize();
+    const float across = std::min(float(window.x), float(window.y) * view::kMaxAspect);
+    const float tallest = width / view::kMinAspect;  // bars above and below a taller window
+    return across > 0.f ? std::min(width * float(window.y) / across, tallest) : tallest;
+}
+
+Object* tilesFrom(TileLayout layout, const std::string& name, Object* parent,
+                  const std::string& path, Vec3 localPosition, const char* layer, int order,
+                  const FirstView* firstView) {
     Object* whole = Object::create(name, parent);
     whole->transform().setLocalPosition(localPosition);
-    const auto tileAt = [&](int column, int row) {
-        return path + "/" + std::to_string(column) + "-" + std::to_string(row);
-    };
-    const auto exists = [](const std::string& tile) {
-        return Platform::current().resources().exists(tile, Resources::Kind::Image);
-    };
-    struct Tile {
-        int column, row;
-        Vec2 at, size;
-    };
-    // The layout from the 100-per-unit tiles' headers, which is what world sizes follow.
-    std::vector<Tile> grid;
-    std::vector<float> widths, heights;
-    for (int column = 0; exists(tileAt(column, 0)); ++column) {
-        for (int row = 0; exists(tileAt(column, row)); ++row) {
-            int w = 0, h = 0;
-            if (!AssetCache::readSize(file(tileAt(column, row)), w, h)) continue;
-            const Vec2 units = Vec2(float(w), float(h)) / float(AssetCache::kPlainDensity);
-            if (row == 0) widths.push_back(units.x);
-            if (column == 0) heights.push_back(units.y);
-            grid.push_back({column, row, Vec2(0.f), units});
-        }
-    }
-    Vec2 total{0.f};
-    for (float w : widths) total.x += w;
-    for (float h : heights) total.y += h;
-    for (Tile& t : grid) {
-        t.at = {-total.x * 0.5f, total.y * 0.5f};
-        for (int c = 0; c < t.column && c < int(widths.size()); ++c) t.at.x += widths[c];
-        for (int r = 0; r < t.row && r < int(heights.size()); ++r) t.at.y -= heights[r];
-    }
+    std::vector<Tile>& grid = layout.grid;
     // Asked for from the middle out, so the ones a centred view shows are decoded first.
     const auto distance = [](const Tile& t) {
         const Vec2 centre = t.at + Vec2(0.5f, -0.5f) * t.size;
@@ -92,10 +126,10 @@ Object* tiles(const std::string& name, Object* parent, const std::string& path, 
     };
     std::stable_sort(grid.begin(), grid.end(),
                      [&](const Tile& a, const Tile& b) { return distance(a) < distance(b); });
-    // The first view as tall as the tallest shape shows it.
     const auto onFirstView = [&](const Tile& t) {
         if (!firstView) return false;
-        const Vec2 half(firstView->width * 0.5f, firstView->width / view::kMinAspect * 0.5f);
+        const Vec2 half(firstView->width * 0.5f,
+                        viewHeight(firstView->width, firstView->stays) * 0.5f);
         const Vec2 lo = Vec2(localPosition) + t.at - Vec2(0.f, t.size.y);
         const Vec2 hi = lo + t.size;
         return lo.x < firstView->centre.x + half.x && hi.x > firstView->centre.x - half.x &&
@@ -103,8 +137,12 @@ Object* tiles(const std::string& name, Object* parent, const std::string& path, 
     };
     const float firstViewDensity = firstView ? shownPixelsPerUnit(firstView->width) : 0.f;
     for (const Tile& t : grid) {
-        auto art = AssetCache::current().art(tileAt(t.column, t.row), AssetCache::Load::WhenDrawn,
-                                             onFirstView(t) ? firstViewDensity : 0.f);
+        const bool onView = onFirstView(t);
+        // A view that stays never brings the others on, but a new window shape may.
+        const auto when = onView || !firstView || !firstView->stays ? AssetCache::Load::WhenDrawn
+                                                                    : AssetCache::Load::OnFirstDraw;
+        auto art = AssetCache::current().art(tileAt(path, t.column, t.row), when,
+                                             onView ? firstViewDensity : 0.f);
         if (!art) continue;
         Object* o = Object::create(std::to_string(t.column) + "-" + std::to_string(t.row), whole);
         o->transform().setLocalPosition({t.at.x, t.at.y, 0.f});
@@ -114,8 +152,22 @@ Object* tiles(const std::string& name, Object* parent, const std::string& path, 
         r->setSortingLayerName(layer);
         r->setSortingOrder(order);
     }
-    if (size) *size = total;
     return whole;
+}
+
+// A little past the tallest view, so the art's own edge lines stay out of sight.
+float backgroundScale(Vec2 size) {
+    constexpr float kBleed = 1.03f;
+    return kBleed * std::max(view::kWidth / size.x, view::kTallest / size.y);
+}
+
+}  // namespace
+
+Object* tiles(const std::string& name, Object* parent, const std::string& path, Vec3 localPosition,
+              const char* layer, int order, Vec2* size, const FirstView* firstView) {
+    TileLayout layout = layOut(path);
+    if (size) *size = layout.total;
+    return tilesFrom(std::move(layout), name, parent, path, localPosition, layer, order, firstView);
 }
 
 BoxCollider2D* fitBoxCollider(Object& object) {
@@ -135,12 +187,27 @@ Object* background(Object* screen, const std::string& spritePath) {
     if (r && r->sprite()) {
         const Vec2 size = r->sprite()->size();
         if (size.x > 0 && size.y > 0) {
-            // A little past the tallest view, so the art's own edge lines stay out of sight.
-            constexpr float kBleed = 1.03f;
-            const float s = kBleed * std::max(view::kWidth / size.x, view::kTallest / size.y);
+            const float s = backgroundScale(size);
             o->transform().setLocalScale(Vec3(s, s, 1.f));
         }
     }
+    return o;
+}
+
+Object* tiledBackground(Object* screen, const std::string& path) {
+    TileLayout layout = layOut(path);
+    Object* o = Object::create("Background", screen);
+    if (layout.total.x <= 0 || layout.total.y <= 0) return o;
+    // Scaled as the whole picture is, where its tiles leave out sides no view reaches.
+    Vec2 whole = layout.total;
+    if (const auto picture = Platform::current().resources().resolve(path, Resources::Kind::Image))
+        if (int w = 0, h = 0; AssetCache::readSize(picture->string(), w, h))
+            whole = Vec2(float(w), float(h)) / float(AssetCache::kPlainDensity);
+    const float s = backgroundScale(whole);
+    o->transform().setLocalScale(Vec3(s, s, 1.f));
+    const FirstView onView{{0.f, 0.f}, view::kWidth / s, true};
+    tilesFrom(std::move(layout), "Tiles", o, path, {0, 0, 0}, SortingLayers::Background, 0,
+              &onView);
     return o;
 }
 

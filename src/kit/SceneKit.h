@@ -29,6 +29,9 @@ Object* spriteObject(const std::string& name, Object* parent, const std::string&
 struct FirstView {
     Vec2 centre;
     float width;
+    /// The view never moves from there: only the tiles the window's shape shows are decoded with
+    /// the screen; the others when a new shape first brings them on.
+    bool stays = false;
 };
 /// A picture the build cuts into tiles (`path`/<column>-<row>, cmake/Assets.cmake): a child
 /// object of `parent` whose children draw the tiles where they lie in the whole, centred on the
@@ -45,6 +48,11 @@ BoxCollider2D* fitBoxCollider(Object& object);
 /// The screen's background: its sprite centred and scaled evenly to cover a little more than
 /// the tallest view.
 Object* background(Object* screen, const std::string& spritePath);
+/// The screen's background from a picture cut into tiles (see tiles()), scaled as background()
+/// scales the whole picture (`path`.png, else the tiles' whole), under a "Background" child of
+/// `screen`. Its view stays, so only the tiles the
+/// window shows are decoded with the screen, each at the size it is shown.
+Object* tiledBackground(Object* screen, const std::string& path);
 /// Grows `box` about its centre so the object's taps hit at least kMinTouchTarget each way at
 /// the object's current world scale.
 void ensureTouchTarget(BoxCollider2D& box);

@@ -83,7 +83,14 @@ protected:
         const Object* background = screen.findChild("Background");
         ASSERT_TRUE(title && background) << screen.path();
         const Bounds name = title->getComponent<TextMesh>()->bounds();
-        const Bounds art = background->getComponent<SpriteRenderer>()->bounds();
+        // The picture whole or in tiles.
+        const auto pieces = background->getComponentsInChildren<SpriteRenderer>();
+        ASSERT_FALSE(pieces.empty()) << screen.path();
+        Bounds art = pieces.front()->bounds();
+        for (const SpriteRenderer* piece : pieces) {
+            art.encapsulate(piece->bounds().min());
+            art.encapsulate(piece->bounds().max());
+        }
         const Bounds view = Bounds::fromMinMax(Camera::main()->viewportToWorld({0, 0, 0}),
                                                Camera::main()->viewportToWorld({1, 1, 0}));
         EXPECT_GT(name.size().x, 1.f);

@@ -57,7 +57,8 @@ protected:
 }  // namespace
 
 TEST_F(ScreenAssetsTest, OnlyTheOpeningAndTheHubAreLoadedAtStart) {
-    EXPECT_EQ(loadedCount(manifest(Screen::Opening)), int(manifest(Screen::Opening).size()));
+    // The opening's background tiles off the view load only if a new window shape shows them.
+    EXPECT_EQ(loadedCount(manifest(Screen::Opening), true), int(manifest(Screen::Opening).size()));
     EXPECT_FALSE(manifest(Screen::Hub).empty());
     int withArtOfTheirOwn = 0, withSoundsOfTheirOwn = 0;
     for (Screen s : minigames()) {

@@ -30,7 +30,7 @@ TextMesh* buildOpeningTitle(Object& parent) {
 Object* buildOpeningScreen(ScreenContext& context) {
     Object* screen = Object::create("Opening", &context.host);
     auto* controller = screen->addComponent<GameControllerPlay>();
-    kit::background(screen, "art/opening/background");
+    kit::tiledBackground(screen, "art/opening/background");
     buildOpeningTitle(*screen)->object().addComponent<MultilanguageText>()->nameID =
         "opening_title";
 
