@@ -50,9 +50,10 @@ target_link_libraries(PkgConfig::SNDFILE INTERFACE SndFile::sndfile)
 add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::OPENAL INTERFACE openal)
 # EM_ASM's JavaScript names its arguments $0, $1, ... The desktop's gcc gates our code; what
-# clang warns of beyond it (an overload beside a virtual of another arity) is left as on the
-# desktop.
-set(BC_WEB_WARNINGS -Wno-dollar-in-identifier-extension -Wno-overloaded-virtual)
+# clang warns of beyond it (an overload beside a virtual of another arity; a coroutine's endless
+# loop, which clang 14 takes for a call to itself) is left as on the desktop.
+set(BC_WEB_WARNINGS -Wno-dollar-in-identifier-extension -Wno-overloaded-virtual
+  -Wno-infinite-recursion)
 
 # Exceptions are caught (a failing component is logged and the frame goes on), so every C++
 # object is built and linked with them.
@@ -98,7 +99,32 @@ endfunction()
 set(BC_WEB_ENGINE_JS ${CMAKE_CURRENT_LIST_DIR}/engine.js)
 function(bc_engine_page target)
   bc_web_page(${target})
-  target_link_options(${target} PRIVATE --pre-js ${BC_WEB_ENGINE_JS} -lidbfs.js -sFORCE_FILESYSTEM=1)
+  # SHELL: keeps a second page's --pre-js from being folded into this one.
+  target_link_options(${target} PRIVATE "SHELL:--pre-js ${BC_WEB_ENGINE_JS}" -lidbfs.js
+    -sFORCE_FILESYSTEM=1)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${BC_WEB_ENGINE_JS})
   add_dependencies(${target} bc_assets)
+endfunction()
+
+# The game as a page (build/web/site/<target>.html): before main it also fetches the page's
+# settings (web-settings.json) and the list of the site's assets (files.txt), from which it
+# fetches each scene's files as the scene needs them. The page answers the browser tests through
+# tools/web/PageProbe.cpp. Call it after cmake/Assets.cmake, which lists the assets.
+set(BC_WEB_GAME_JS ${CMAKE_CURRENT_LIST_DIR}/game.js)
+set(BC_WEB_GAME_SETTINGS ${CMAKE_CURRENT_LIST_DIR}/web-settings.json)
+function(bc_game_page target)
+  target_link_options(${target} PRIVATE "SHELL:--pre-js ${BC_WEB_GAME_JS}")
+  bc_engine_page(${target})
+  target_link_options(${target} PRIVATE -sEXPORTED_RUNTIME_METHODS=ccall)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${BC_WEB_GAME_JS})
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tools/web/PageProbe.cpp)
+  configure_file(${BC_WEB_GAME_SETTINGS} ${BC_ASSETS_OUT}/web-settings.json COPYONLY)
+  set(files)
+  foreach(out ${BC_ASSET_OUTPUTS})
+    file(RELATIVE_PATH rel ${BC_ASSETS_OUT} ${out})
+    list(APPEND files ${rel})
+  endforeach()
+  list(SORT files)
+  list(JOIN files "\n" text)
+  file(GENERATE OUTPUT ${BC_ASSETS_OUT}/files.txt CONTENT "${text}\n")
 endfunction()

@@ -9,16 +9,24 @@
 //    fetched into Module.bcAssetsFolder. Everything else is fetched when it is needed.
 // Module.bcStorage keeps the data folder's IndexedDB copy up to date: persist(path) writes one
 // file through at once, and the whole folder is synced a moment after the last write and when
-// the page is hidden or left.
+// the page is hidden or left. A page that goes right after a write may take its IndexedDB
+// transaction with it (Chromium aborts one still under way), so a small file is also kept in
+// localStorage, which is written before persist() returns, until its transaction has committed;
+// the next start puts what is still kept there back into the data folder.
 //
 // Browsers start a page's audio only inside a gesture's own handler, and WebKit counts a
 // touchend or a click, never a touchstart: the first of those resumes the audio (OpenAL's Web
-// Audio context), unless the engine has paused it. A first touch also asks for landscape where
-// the browser allows it (an installed or full-screen page).
+// Audio context), unless the engine has paused it. A first touch also takes the page full screen
+// and asks for landscape where the browser allows it; a refusal changes nothing.
+//
+// The browser's back button is the device's back key (Module.bcBackPresses counts the presses
+// the engine has not taken yet): a gesture leaves an entry in the page's history for the button
+// to take back, and the next gesture leaves another. Browsers skip entries made without one.
 Module.bcDataFolder = '/data';
 Module.bcAssetsFolder = '/assets';
 (function() {
-  var bootFiles = ['settings.json'];
+  // A page may name more (a pre-js before this one).
+  var bootFiles = Module.bcBootFiles || ['settings.json'];
   var fetched = bootFiles.map(function(name) {
     return fetch('assets/' + name, {cache: 'no-cache'}).then(function(response) {
       if (!response.ok) throw new Error('HTTP ' + response.status);
@@ -56,9 +64,65 @@ Module.bcAssetsFolder = '/assets';
     });
   }
 
+  // Small files written but perhaps not committed to IndexedDB yet, by path:
+  // {n: a number of this write, d: the contents in base64}.
+  var journal = {
+    prefix: 'bc-journal:',
+    most: 256 * 1024,
+    written: 0,
+    keep: function(path) {
+      try {
+        var bytes = FS.readFile(path);
+        if (bytes.length > journal.most) return 0;
+        var text = '';
+        for (var i = 0; i < bytes.length; i += 0x8000) {
+          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        }
+        var n = Date.now() * 1000 + (++journal.written % 1000);
+        localStorage.setItem(journal.prefix + path, JSON.stringify({n: n, d: btoa(text)}));
+        return n;
+      } catch (e) {
+        return 0;  // no localStorage (a private window), or it is full: IndexedDB alone
+      }
+    },
+    forget: function(path, n) {
+      try {
+        var kept = JSON.parse(localStorage.getItem(journal.prefix + path) || 'null');
+        if (kept && kept.n === n) localStorage.removeItem(journal.prefix + path);
+      } catch (e) {}
+    },
+    // At start, after the data folder has been read back: what a page that went too soon left.
+    replay: function() {
+      var paths = [];
+      try {
+        for (var i = 0; i < localStorage.length; i++) {
+          var key = localStorage.key(i);
+          if (key.indexOf(journal.prefix + Module.bcDataFolder + '/') === 0) {
+            paths.push(key.substring(journal.prefix.length));
+          }
+        }
+      } catch (e) {
+        return;
+      }
+      paths.forEach(function(path) {
+        try {
+          var kept = JSON.parse(localStorage.getItem(journal.prefix + path));
+          var text = atob(kept.d);
+          var bytes = new Uint8Array(text.length);
+          for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+          FS.mkdirTree(PATH.dirname(path));
+          FS.writeFile(path, bytes);
+          Module.bcStorage.persist(path);
+        } catch (e) {
+          console.warn('storage: ' + path + ' could not be restored: ' + e);
+        }
+      });
+    },
+  };
+
   Module.bcStorage = {
     // Writes the file (and the folders down to it) into IndexedDB in a transaction started
-    // before this returns: a page closed or reloaded right after still commits it.
+    // before this returns; a small file is also kept in the journal until it has committed.
     persist: function(path) {
       var root = Module.bcDataFolder;
       if (path.indexOf(root + '/') !== 0) return;
@@ -72,6 +136,8 @@ Module.bcAssetsFolder = '/assets';
       } catch (e) {
         return syncAll();
       }
+      var kept = journal.keep(path);
+      transaction.oncomplete = function() { journal.forget(path, kept); };
       var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
       paths.forEach(function(p) {
         IDBFS.loadLocalEntry(p, function(error, entry) {
@@ -104,6 +170,7 @@ Module.bcAssetsFolder = '/assets';
       });
     });
     Promise.all([dataRead].concat(fetched)).then(function(results) {
+      journal.replay();
       FS.mkdirTree(Module.bcAssetsFolder);
       results.slice(1).forEach(function(file) {
         if (file) FS.writeFile(Module.bcAssetsFolder + '/' + file.name, file.bytes);
@@ -126,15 +193,40 @@ Module.bcAssetsFolder = '/assets';
     }
   }
   var turned = false;
-  function askLandscape() {
-    if (turned) return;
-    turned = true;
+  function lockLandscape() {
     if (screen.orientation && screen.orientation.lock) {
       screen.orientation.lock('landscape').catch(function() {});
     }
   }
+  function askLandscape() {
+    if (turned) return;
+    turned = true;
+    var page = document.documentElement;
+    if (!document.fullscreenElement && document.fullscreenEnabled && page.requestFullscreen) {
+      page.requestFullscreen({navigationUI: 'hide'}).then(lockLandscape, function() {});
+    } else {
+      lockLandscape();
+    }
+  }
+
+  Module.bcBackPresses = 0;
+  var armed = false;
+  function armBack() {
+    if (armed) return;
+    armed = true;
+    history.pushState({bramblecove: true}, '');
+  }
+  window.addEventListener('popstate', function() {
+    if (!armed) return;
+    armed = false;
+    Module.bcBackPresses++;
+  });
+
   ['touchend', 'click', 'keydown'].forEach(function(type) {
     window.addEventListener(type, startAudio, true);
+    window.addEventListener(type, armBack, true);
   });
   window.addEventListener('touchend', askLandscape, true);
+  // Safari's pinch gesture, which touch-action does not stop.
+  document.addEventListener('gesturestart', function(e) { e.preventDefault(); });
 })();

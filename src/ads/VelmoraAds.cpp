@@ -304,7 +304,7 @@ Sequence VelmoraAds::loadIcons(std::vector<Candidate>& candidates) {
     // What the data folder holds first, all on one worker; the rest is downloaded.
     std::vector<std::filesystem::path> caches;
     for (Candidate* candidate : missing) caches.push_back(cachePath(candidate->package));
-    std::future<std::vector<IconImage>> cached = std::async(std::launch::async, [caches] {
+    std::future<std::vector<IconImage>> cached = workers_.result([caches] {
         std::vector<IconImage> icons;
         for (const std::filesystem::path& cache : caches) icons.push_back(readCachedIcon(cache));
         return icons;
@@ -331,8 +331,7 @@ Sequence VelmoraAds::loadIcons(std::vector<Candidate>& candidates) {
                       download->error(), candidate.package);
             continue;
         }
-        std::future<IconImage> decoded = std::async(
-            std::launch::async,
+        std::future<IconImage> decoded = workers_.result(
             [download, package = candidate.package, cache = cachePath(candidate.package)] {
                 return decodeDownloadedIcon(package, download->url(), download->bytes(), cache);
             });

@@ -18,6 +18,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Ref.h"
+#include "platform/remote/BackgroundThreads.h"
 
 #include <array>
 #include <functional>
@@ -119,4 +120,5 @@ private:
     void showIcon();
 
     bool placed_ = false;
+    BackgroundThreads workers_;  // last: joined before the rest goes
 };

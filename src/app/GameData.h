@@ -3,7 +3,7 @@
 // come from the settings at start-up (applySettings); everything else is fixed.
 #include <string>
 
-class Settings;
+struct Settings;
 
 class GameData {
 public:

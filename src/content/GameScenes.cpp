@@ -6,7 +6,8 @@
 
 void GameScenes::registerScenes(SceneManager& scenes, const PlaySceneOptions& play) {
     scenes.registerScene(kSplash, "Splash", [](Scene& scene) { buildSplashScene(scene); });
-    scenes.registerScene(kLoading, "Loading",
-                         [](Scene& scene) { buildLoadingScene(scene, kPlay); });
+    scenes.registerScene(kLoading, "Loading", [ready = play.filesArrived](Scene& scene) {
+        buildLoadingScene(scene, kPlay, ready);
+    });
     scenes.registerScene(kPlay, "Play", [play](Scene& scene) { buildPlayScene(scene, play); });
 }

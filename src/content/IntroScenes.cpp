@@ -49,6 +49,12 @@ void animateSplash(Object& title, Object& dots, Ref<Intro> intro) {
 }
 }  // namespace
 
+const std::vector<std::string>& splashFiles() {
+    static const std::vector<std::string> files{
+        "art/opening/background.png", "art/opening/sparkle.png", "fonts/DejaVuSans-Bold.ttf"};
+    return files;
+}
+
 void buildSplashScene(Scene&) {
     buildMainCamera(kNight);
     Object* splash = Object::create("Splash");
@@ -70,7 +76,7 @@ void buildSplashScene(Scene&) {
     dots->setActive(false);
 }
 
-void buildLoadingScene(Scene&, int playScene) {
+void buildLoadingScene(Scene&, int playScene, std::function<bool()> ready) {
     buildMainCamera(kPaper);
     Canvas* canvas = kit::uiCanvas("LoadingCanvas", nullptr, 0);
     kit::uiText("Name", &canvas->object(), kNameAt, kNameSize, kNameFontSize, "Bramblecove")
@@ -86,6 +92,7 @@ void buildLoadingScene(Scene&, int playScene) {
 
     auto* loader = Object::create("LoadIntro")->addComponent<LoadIntro>();
     loader->scene = playScene;
+    loader->ready = std::move(ready);
     loader->LoadingText = text;
     loader->fade = fade;
 }

@@ -4,12 +4,16 @@
 #include "kit/ScreenContext.h"
 
 #include <array>
+#include <functional>
 
 class Scene;
 
 struct PlaySceneOptions {
     /// Selected after the first frame when >= 0 (developer shortcut to a screen).
     int screen = -1;
+    /// When set, the loading scene builds the play scene only once this is true: a browser page
+    /// is still fetching the files its screens read.
+    std::function<bool()> filesArrived = {};
 };
 
 extern const std::array<ScreenEntry, kScreenCount> kScreens;

@@ -8,7 +8,11 @@
 #include "platform/services/Platform.h"
 #include "platform/services/Resources.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -104,6 +108,7 @@ struct AssetCache::Batch {
         }
         states[i].notify_all();
     }
+#ifndef __EMSCRIPTEN__
     void run() {
         auto work = [this](int worker) {
             for (int a; worker >= (a = allowed.load()) && !stopped;) allowed.wait(a);
@@ -117,6 +122,7 @@ struct AssetCache::Batch {
         for (int t = 1; t < threads; ++t) workers.emplace_back(work, t);
         work(0);
     }
+#endif
     void widen() {
         allowed = kMostWorkers;
         allowed.notify_all();
@@ -132,11 +138,47 @@ struct AssetCache::Batch {
         for (std::size_t i = 0; i < jobs.size(); ++i)
             if (int s = Done; states[i].compare_exchange_strong(s, Dropped)) jobs[i] = {};
     }
+#ifdef __EMSCRIPTEN__
+    // A page has one thread: the jobs run in order in tasks of the page between its frames, as
+    // many as fit in a slice of a frame's time (one at least), so the frames go on meanwhile.
+    static constexpr double kSliceMs = 6.0;
+    static void runSlice(void* handle) {
+        auto* weak = static_cast<std::weak_ptr<Batch>*>(handle);
+        const std::shared_ptr<Batch> batch = weak->lock();
+        if (batch && !batch->stopped) {
+            const double end = emscripten_get_now() + kSliceMs;
+            for (std::size_t i; !batch->stopped && (i = batch->next++) < batch->jobs.size();) {
+                if (batch->claim(i)) batch->runJob(i);
+                if (emscripten_get_now() >= end) break;
+            }
+            if (!batch->stopped && batch->next < batch->jobs.size()) {
+                emscripten_async_call(runSlice, handle, 0);
+                return;
+            }
+        }
+        delete weak;
+    }
+    static void start(const std::shared_ptr<Batch>& batch) {
+        emscripten_async_call(runSlice, new std::weak_ptr<Batch>(batch), 0);
+    }
+    bool finished() const { return stopped || next >= jobs.size(); }
+#else
+    static void start(const std::shared_ptr<Batch>& batch) {
+        batch->done = std::async(std::launch::async, [b = batch.get()] { b->run(); });
+    }
     bool finished() const {
         return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }
+#endif
 };
 
+#ifdef __EMSCRIPTEN__
+// A page's heap only grows: there is nothing to give back.
+class AssetCache::Trimmer {
+public:
+    void request() {}
+};
+#else
 // malloc_trim walks every heap and can take milliseconds: the memory goes back from a thread of
 // its own, and a request made while it runs makes it go round once more.
 class AssetCache::Trimmer {
@@ -171,6 +213,7 @@ private:
     bool busy_ = false, again_ = false;
     std::future<void> running_;
 };
+#endif
 
 // One cached file, art or sound: its handle exists from the start, its decoded data comes and
 // goes.
@@ -413,7 +456,7 @@ void AssetCache::decode(const std::vector<Entry*>& entries, Threads threads) {
         entries[i]->pending = batch;
         entries[i]->slot = i;
     }
-    batch->done = std::async(std::launch::async, [b = batch.get()] { b->run(); });
+    Batch::start(batch);
     batches_.push_back(std::move(batch));
 }
 

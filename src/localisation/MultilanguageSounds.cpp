@@ -4,6 +4,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/AssetFetch.h"
 #include "platform/services/Platform.h"
 #include "platform/services/Resources.h"
 
@@ -109,9 +110,19 @@ void MultilanguageSounds::prepare() {
                     {i, k, sourcePath + PATH + languages[language] + "/" + name});
         }
     }
+    loadings_.push_back(loading);
+    // A browser page fetches a language's voices the first time it is asked for.
+    std::vector<std::string> paths;
+    for (const Loading::Cell& cell : loading->cells) paths.push_back(cell.path);
+    AssetFetch::resources(paths, Resources::Kind::Audio, [weak = std::weak_ptr(loading)] {
+        if (const std::shared_ptr<Loading> l = weak.lock()) l->table->decode(l);
+    });
+}
+
+void MultilanguageSounds::decode(const std::shared_ptr<Loading>& loading) {
     // The worker reads from copies: the resources folder and the cells' paths.
-    loading->decoded = std::async(
-        std::launch::async, [resources = Platform::current().resources(), cells = loading->cells] {
+    loading->decoded =
+        decoders_.result([resources = Platform::current().resources(), cells = loading->cells] {
             std::vector<Loading::Result> results(cells.size());
             for (std::size_t c = 0; c < cells.size(); ++c) {
                 const auto file = resources.resolve(cells[c].path, Resources::Kind::Audio);
@@ -121,7 +132,6 @@ void MultilanguageSounds::prepare() {
             }
             return results;
         });
-    loadings_.push_back(loading);
     poll(loading);
 }
 

@@ -7,10 +7,11 @@
 //
 // Creating the table loads no clip. prepare() (the parental gate calls it as it opens, the
 // language manager when the language changes) decodes the current language's clips on a worker
-// thread; they land in the grid at a frame boundary and the other language's go. Until then, and
-// for a cell no path fills or whose clip is missing, a lookup gives an empty clip: the caller
-// plays nothing, and a lookup never waits. Main thread only.
+// thread (a browser page first fetches them); they land in the grid at a frame boundary and the
+// other language's go. Until then, and for a cell no path fills or whose clip is missing, a lookup
+// gives an empty clip: the caller plays nothing, and a lookup never waits. Main thread only.
 #include "localisation/JsonFrames.h"
+#include "platform/remote/BackgroundThreads.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,8 @@ public:
 
 private:
     struct Loading;
+    /// Starts decoding the loading's clips once their files are there.
+    void decode(const std::shared_ptr<Loading>& loading);
     /// Checks once a frame whether a decoding has finished.
     static void poll(const std::shared_ptr<Loading>& loading);
     void take(Loading& loading);
@@ -66,4 +69,5 @@ private:
     int requestedLanguage_ = -1;                      // asked for last
     std::uint64_t latestTicket_ = 0;                  // the loading that may fill the grid
     std::vector<std::shared_ptr<Loading>> loadings_;  // under way
+    BackgroundThreads decoders_;                      // last: joined before the rest goes
 };

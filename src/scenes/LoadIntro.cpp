@@ -33,6 +33,7 @@ void LoadIntro::start() {
 Sequence LoadIntro::LoadNewScene() {
     co_await waitSeconds(kWaitBeforeLoad);
     startSequence("LoadingAnimation", LoadingAnimation());
+    if (ready) co_await waitUntil(ready);
     auto op = Engine::current().scenes().loadSceneAsync(scene);
     if (fade) {
         op->allowSceneActivation = false;

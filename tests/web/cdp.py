@@ -245,6 +245,20 @@ class Page:
                 raise TimeoutError(f"no page loaded in {timeout} s after {expression}")
             self._receive(timeout=deadline - time.monotonic())
 
+    def expect_load(self):
+        """Before something after which the page navigates by itself (a reload it schedules);
+        wait_for_load then waits for the next page's load event."""
+        self._loaded = False
+
+    def wait_for_load(self, timeout=30):
+        deadline = time.monotonic() + timeout
+        while not self._loaded:
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"no page loaded in {timeout} s")
+            self._receive(timeout=deadline - time.monotonic())
+        self.console.clear()
+        self.exceptions.clear()
+
     def evaluate(self, expression, await_promise=False):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
                            awaitPromise=await_promise)
@@ -283,8 +297,12 @@ class Page:
                         for i, p in enumerate(points)]
         self.call("Input.dispatchTouchEvent", type=TOUCH_EVENTS[kind], touchPoints=touch_points)
 
-    def tap(self, x, y):
+    def tap(self, x, y, hold=0):
+        """A finger down and up at a point, held for `hold` seconds (a child's tap is about a
+        tenth of a second)."""
         self.touch("start", [(x, y)])
+        if hold:
+            self.pump(hold)
         self.touch("end", [])
 
     def click(self, x, y):

@@ -3,20 +3,38 @@
 // /assets/api/, the remote configuration JSON), logging each request.
 //
 //   publisher-server --port 8765 --root tools/publisher-server/sample
+//
+// The game in a browser page reads these from another origin than its own: a page served on
+// loopback (any port), or one named with --allow-origin, may read the answers; no other.
 #include <httplib.h>
 #include <CLI/CLI.hpp>
 
 #include <pthread.h>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <regex>
+#include <string>
 #include <thread>
+#include <vector>
+
+namespace {
+bool isLoopbackOrigin(const std::string& origin) {
+    static const std::regex loopback(R"(https?://(127\.0\.0\.1|localhost|\[::1\])(:[0-9]{1,5})?)");
+    return std::regex_match(origin, loopback);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Serves a folder as the publisher's web server, on 127.0.0.1 only."};
     int port = 8765;
     std::string root;
+    std::vector<std::string> origins;
     app.add_option("--port", port, "TCP port; 0 picks a free one")->check(CLI::Range(0, 65535));
+    app.add_option("--allow-origin", origins,
+                   "A page origin besides loopback ones that may read the answers, as "
+                   "scheme://host[:port]");
     app.add_option("--root", root, "folder to serve")->required()->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);
 
@@ -32,6 +50,15 @@ int main(int argc, char** argv) {
         std::cerr << "publisher-server: cannot serve " << root << "\n";
         return 1;
     }
+    server.set_post_routing_handler(
+        [&origins](const httplib::Request& req, httplib::Response& res) {
+            const std::string origin = req.get_header_value("Origin");
+            if (origin.empty()) return;
+            res.set_header("Vary", "Origin");
+            if (isLoopbackOrigin(origin) ||
+                std::find(origins.begin(), origins.end(), origin) != origins.end())
+                res.set_header("Access-Control-Allow-Origin", origin);
+        });
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         std::cout << req.method << " " << req.path << " -> " << res.status << std::endl;
     });

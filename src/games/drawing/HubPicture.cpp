@@ -58,12 +58,13 @@ std::shared_ptr<Texture> readPicture(const fs::path& file) {
 
 void HubPicture::load(fs::path file) {
     file_ = std::move(file);
-    reading_ = std::async(std::launch::async, [file = file_] { return readPicture(file); });
+    reading_ = reader_.result([file = file_] { return readPicture(file); });
 }
 
 void HubPicture::onEnable() {
     if (!reading_.valid() || replaced_) return;
     // Read long before the hub first shows; waiting here keeps every run showing it alike.
+    reader_.joinAll();
     if (std::shared_ptr<Texture> kept = reading_.get()) hang(std::move(kept));
 }
 

@@ -2,7 +2,8 @@
 // The picture on the hub's slot: the last one saved in the drawing game, kept across runs. Saving
 // hangs it at once and writes it into the data folder as a PNG on a worker thread (the file is
 // replaced atomically, and of two saves close together the later one stays); the next run reads
-// and decodes it on a worker and hangs it when the hub first shows. A missing file is no picture,
+// and decodes it on a worker (in a browser page, in a task of its own between frames) and hangs
+// it when the hub first shows. A missing file is no picture,
 // and so is one that cannot be read, with one log line either way.
 //
 // Scene set-up: on the hub's picture slot, beside its SpriteRenderer, which it fills; the hub
@@ -34,6 +35,7 @@ private:
     void hang(std::shared_ptr<Texture> picture);
 
     std::filesystem::path file_;
+    BackgroundThreads reader_;
     std::future<std::shared_ptr<Texture>> reading_;
     /// A picture saved in this run replaces whatever the file held.
     bool replaced_ = false;

@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 
 DesktopVibrator::DesktopVibrator(bool useHaptics) : useHaptics_(useHaptics) {}
@@ -32,6 +36,17 @@ void DesktopVibrator::openDevice() {
 void DesktopVibrator::vibrate(std::int64_t milliseconds) {
     Log::info("vibrate {} ms", milliseconds);
     if (!useHaptics_ || milliseconds <= 0) return;
+#ifdef __EMSCRIPTEN__
+    // A phone's browser vibrates; it refuses (and says so) before the page has been touched.
+    EM_ASM(
+        {
+            if (navigator.vibrate && navigator.userActivation &&
+                navigator.userActivation.hasBeenActive)
+                navigator.vibrate(Math.min($0, 60000));
+        },
+        double(milliseconds));
+    return;
+#endif
     if (!triedOpen_) openDevice();
     if (!haptic_) return;
     auto length = static_cast<Uint32>(std::min<std::int64_t>(milliseconds, 60'000));

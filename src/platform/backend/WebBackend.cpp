@@ -2,7 +2,17 @@
 
 #include "platform/core/Engine.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
+
+// The browser's back button, pressed since the last frame (cmake/web/engine.js counts them).
+// clang-format off
+EM_JS(int, bc_web_take_back_presses, (), {
+    var presses = Module.bcBackPresses || 0;
+    Module.bcBackPresses = 0;
+    return presses;
+});
+// clang-format on
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
@@ -51,7 +61,11 @@ int WebBackend::onTouch(int type, const EmscriptenTouchEvent* event, void* self)
                                     css.x > 0 ? float(t.targetX) / float(css.x) : 0.f,
                                     css.y > 0 ? float(t.targetY) / float(css.y) : 0.f});
     }
-    return phase != Phase::Cancel;
+    // The canvas's touch-action already stops scrolling and zooming. A start is left alone: the
+    // browser may make it uncancelable (a touch while it thinks a scroll goes on), and asking
+    // then is an error on the console; a lift's default (the mouse events and click that would
+    // follow) is stopped, and no page can cancel a cancel.
+    return phase == Phase::Move || phase == Phase::Up;
 }
 
 int WebBackend::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
@@ -63,6 +77,7 @@ int WebBackend::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, 
 bool WebBackend::pollEvents(Input& input) {
     // SDL's first: a resize there sets the screen size the touches are read in.
     const bool keepRunning = DesktopBackend::pollEvents(input);
+    if (bc_web_take_back_presses() > 0) input.backKey();
     const Vec2i s = engine_.screenSize();
     for (const TouchChange& t : touches_) {
         const Vec2 at(t.x * float(s.x), (1.f - t.y) * float(s.y));

@@ -1,5 +1,6 @@
 // A browser page has one thread: "background" work runs in a later task of the page's event
-// loop, between frames, never inside the call that asked for it.
+// loop, between frames, never inside the call that asked for it. A page that is hidden or left
+// may never run another task: what is queued then runs at once (a save's write, say).
 #include "platform/remote/BackgroundThreads.h"
 
 #include "platform/core/Log.h"
@@ -42,12 +43,33 @@ void runQueued(void*) {
     if (!queued.empty()) schedule();
 }
 
+// clang-format off
+EM_JS(void, bc_background_flush_when_left, (), {
+    if (typeof window === 'undefined') return;  // Node.js
+    function flush() { Module._bc_background_flush(); }
+    window.addEventListener('pagehide', flush);
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') flush();
+    });
+});
+// clang-format on
+
 void schedule() {
+    static const bool listening = (bc_background_flush_when_left(), true);
+    (void)listening;
     if (scheduled) return;
     scheduled = true;
     emscripten_async_call(runQueued, nullptr, 0);
 }
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void bc_background_flush() {
+    while (!queued.empty()) {
+        Queued item = std::move(queued.front());
+        queued.pop_front();
+        runOne(item);
+    }
+}
 
 BackgroundThreads::~BackgroundThreads() { joinAll(); }
 

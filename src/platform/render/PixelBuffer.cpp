@@ -83,7 +83,11 @@ void PixelBuffer::resize(std::size_t bytes) {
 void PixelBuffer::release() {
     if (!data_) return;
     if (mapped_) {
+#ifdef __EMSCRIPTEN__
+        munmap(data_, size_);  // a page has no thread to hand it to, and no pages to take back
+#else
         Unmapper::get().unmap(data_, size_);
+#endif
     } else {
         std::free(data_);
     }

@@ -42,6 +42,12 @@ bool UrlOpener::open(std::string_view url) {
 }
 
 bool UrlOpener::spawn(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no program: its opener is the browser's (DeviceServicesWeb.cpp).
+    Log::error("cannot start {} in a browser page", program_);
+    (void)url;
+    return false;
+#else
     std::vector<char*> argv{const_cast<char*>(program_.c_str()), const_cast<char*>(url.c_str()),
                             nullptr};
     pid_t pid = 0;
@@ -52,6 +58,7 @@ bool UrlOpener::spawn(const std::string& url) {
     }
     children_.push_back(pid);
     return true;
+#endif
 }
 
 void UrlOpener::reapFinished() {

@@ -4,8 +4,10 @@
 #include "platform/core/SafeText.h"
 
 #include <emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <unordered_map>
 
@@ -13,7 +15,10 @@ namespace fs = std::filesystem;
 
 // clang-format off
 EM_JS(int, bc_page_text, (int which, char* out, int size), {
-    var text = [ Module.bcDataFolder, Module.bcAssetsFolder, navigator.language || "" ][which];
+    var text = [
+        Module.bcDataFolder, Module.bcAssetsFolder, navigator.language || "",
+        JSON.stringify(Array.from(new URLSearchParams(location.search)))
+    ][which];
     return stringToUTF8(text || "", out, size);
 });
 // clang-format on
@@ -82,6 +87,28 @@ bool insideFolder(const std::string& path) {
 fs::path WebPage::dataFolder() { return pageText(0); }
 fs::path WebPage::assetsFolder() { return pageText(1); }
 std::string WebPage::language() { return pageText(2); }
+
+std::vector<std::pair<std::string, std::string>> WebPage::query() {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    try {
+        for (const auto& pair : nlohmann::json::parse(pageText(3)))
+            pairs.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<std::string>());
+    } catch (const nlohmann::json::exception& e) {
+        Log::error("page: its address's query cannot be read ({})", e.what());
+    }
+    return pairs;
+}
+const std::set<std::string>& WebPage::siteFiles() {
+    static const std::set<std::string> files = [] {
+        std::set<std::string> listed;
+        std::ifstream in(assetsFolder() / kFileList);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) listed.insert(line);
+        return listed;
+    }();
+    return files;
+}
+
 bool WebPage::openTab(const std::string& url) { return bc_page_open_tab(url.c_str()) != 0; }
 
 void WebPage::fetchAssets(std::vector<std::string> files, Arrived arrived) {

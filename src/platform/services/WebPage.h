@@ -5,7 +5,9 @@
 // before the rest has arrived. Browser builds only; main thread.
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class WebPage {
@@ -22,6 +24,16 @@ public:
     /// (at once when nothing was missing); each failure is logged. A path that leaves the folder
     /// (absolute, or with "..") fails without a fetch.
     static void fetchAssets(std::vector<std::string> files, Arrived arrived);
+
+    /// The list of the site's assets, fetched at boot with settings.json.
+    static constexpr const char* kFileList = "files.txt";
+    /// Every file the site's assets folder has, as paths under it ("art/hub/background.png"),
+    /// from its list; empty when the page fetched none.
+    static const std::set<std::string>& siteFiles();
+
+    /// The page address's query ("?lang=es_ES&skip-intro"), decoded, in order: a key without a
+    /// value has an empty one.
+    static std::vector<std::pair<std::string, std::string>> query();
 
     /// The page's language (navigator.language, "es-ES"); empty when the browser gives none.
     static std::string language();
