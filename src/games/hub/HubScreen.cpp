@@ -158,22 +158,22 @@ struct ParentsSwitch {
     std::function<void(bool)> set;
 };
 
-void buildParentsSwitch(Object* screen, const ParentsSwitch& spec) {
-    const std::string art(spec.art);
+void buildParentsSwitch(Object* screen, const ParentsSwitch& toggle) {
+    const std::string art(toggle.art);
     auto on = kit::sprite(art + "-on"), off = kit::sprite(art + "-off");
-    Object* button = kit::spriteObject(spec.name, screen, art + "-on", {0, 0, 0}, SortingLayers::UI,
-                                       kCornerOrder);
+    Object* button = kit::spriteObject(toggle.name, screen, art + "-on", {0, 0, 0},
+                                       SortingLayers::UI, kCornerOrder);
     auto* anchor = button->addComponent<ViewAnchor>();
     anchor->corner = {1.f, 1.f};
-    anchor->inset = spec.inset;
+    anchor->inset = toggle.inset;
     Ref<SpriteRenderer> renderer(button->getComponent<SpriteRenderer>());
-    renderer->setSprite(spec.isOn() ? on : off);
+    renderer->setSprite(toggle.isOn() ? on : off);
     Ref<Object> self(button);
-    kit::button(*button).onTouchClick.add([self, renderer, on, off, spec] {
+    kit::button(*button).onTouchClick.add([self, renderer, on, off, toggle] {
         if (!self) return;
-        kit::behindTheGate(*self, [renderer, on, off, spec] {
-            spec.set(!spec.isOn());
-            if (renderer) renderer->setSprite(spec.isOn() ? on : off);
+        kit::behindTheGate(*self, [renderer, on, off, toggle] {
+            toggle.set(!toggle.isOn());
+            if (renderer) renderer->setSprite(toggle.isOn() ? on : off);
         });
     });
 }
