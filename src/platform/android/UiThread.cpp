@@ -1,9 +1,5 @@
 #include "platform/android/UiThread.h"
 
-#include "platform/core/Log.h"
-
-#include <exception>
-
 UiThread::UiThread() : thread_([this] { loop(); }) {}
 
 UiThread::~UiThread() {
@@ -42,12 +38,6 @@ void UiThread::loop() {
             queue_.pop_front();
             running_ = true;
         }
-        try {
-            if (work) work();
-        } catch (const std::exception& e) {
-            Log::error("UI thread: runnable failed: {}", e.what());
-        } catch (...) {
-            Log::error("UI thread: runnable failed");
-        }
+        run(work);
     }
 }

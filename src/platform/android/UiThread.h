@@ -23,6 +23,8 @@ public:
 
 private:
     void loop();
+    /// Runs one posted item; what it throws is logged, so the queue goes on.
+    static void run(const std::function<void()>& work);
 
     std::mutex mutex_;
     std::condition_variable wake_;

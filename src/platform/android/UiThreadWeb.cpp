@@ -4,11 +4,8 @@
 // run it, and `stopping_` that a run is under way (a wait from inside it returns at once).
 #include "platform/android/UiThread.h"
 
-#include "platform/core/Log.h"
-
 #include <emscripten.h>
 
-#include <exception>
 #include <unordered_set>
 
 namespace {
@@ -43,13 +40,7 @@ void UiThread::loop() {
     while (!queue_.empty()) {
         std::function<void()> work = std::move(queue_.front());
         queue_.pop_front();
-        try {
-            if (work) work();
-        } catch (const std::exception& e) {
-            Log::error("UI thread: runnable failed: {}", e.what());
-        } catch (...) {
-            Log::error("UI thread: runnable failed");
-        }
+        run(work);
     }
     stopping_ = false;
     running_ = false;
